@@ -1,0 +1,138 @@
+#include "runtime/text_stream.h"
+
+#include <cstring>
+
+#include "runtime/failure.h"
+
+namespace pathmend {
+
+TextStream Console = [] {
+  TextStream stream;
+  stream.console = true;
+  return stream;
+}();
+
+namespace {
+
+// Opens the console stream on standard output. A missing standard output or
+// one of unknown kind leaves the stream closed; the next write tries again.
+void OpenConsole(TextStream& stream) {
+  const platform::Handle handle = platform::StandardOutput();
+  const platform::HandleKind kind = platform::KindOf(handle);
+  if (handle == platform::kInvalidHandle || kind == platform::HandleKind::Unknown) return;
+  stream.handle = handle;
+  stream.open = true;
+  stream.count = 0;
+  stream.flushAtStatementEnd = kind == platform::HandleKind::Char;
+}
+
+// Hands the buffer to the system in one write. A write that fails empties the
+// buffer all the same and records the code. Returns false on failure.
+bool WriteOut(TextStream& stream) {
+  const std::size_t size = stream.count;
+  stream.count = 0;
+  std::size_t offset = 0;
+  while (offset < size) {
+    std::size_t done = 0;
+    const std::int32_t error =
+        platform::Write(stream.handle, stream.buffer.data() + offset, size - offset, done);
+    if (error != 0) {
+      SetPendingIoCode(error);
+      return false;
+    }
+    // A system write that takes only part of the bytes (a pipe, a signal)
+    // is continued, so that the block counts as written whole.
+    if (done == 0) {
+      SetPendingIoCode(platform::kErrorWriteFault);
+      return false;
+    }
+    offset += done;
+  }
+  return true;
+}
+
+bool ReadyForOutput(TextStream& stream) {
+  if (!stream.open && stream.console) OpenConsole(stream);
+  if (!stream.open) {
+    SetPendingIoCode(kIoNotOpenForOutput);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CreateTextFile(TextStream& stream, const std::string& name) {
+  stream = TextStream{};
+  if (name.size() > kMaxFileNameBytes) {
+    SetPendingIoCode(platform::kErrorFilenameTooLong);
+    return;
+  }
+  stream.name = name;
+  std::int32_t error = 0;
+  const platform::Handle handle = platform::CreateAlways(name, false, error);
+  if (handle == platform::kInvalidHandle) {
+    SetPendingIoCode(error);
+    return;
+  }
+  const platform::HandleKind kind = platform::KindOf(handle);
+  if (kind == platform::HandleKind::Unknown) {
+    platform::Close(handle);
+    SetPendingIoCode(kIoNotOpenForOutput);
+    return;
+  }
+  stream.handle = handle;
+  stream.flushAtStatementEnd = kind == platform::HandleKind::Char;
+  stream.open = true;
+}
+
+void WriteText(TextStream& stream, std::string_view bytes) {
+  if (!ReadyForOutput(stream)) return;
+  while (!bytes.empty()) {
+    const std::size_t room = kTextBufferSize - stream.count;
+    if (bytes.size() < room) {
+      std::memcpy(stream.buffer.data() + stream.count, bytes.data(), bytes.size());
+      stream.count += bytes.size();
+      return;
+    }
+    // The bytes fill the free space exactly or more than fill it: fill it,
+    // hand over the full block and go on in the empty buffer. After a failed
+    // write the rest of the item is dropped.
+    std::memcpy(stream.buffer.data() + stream.count, bytes.data(), room);
+    stream.count = kTextBufferSize;
+    bytes.remove_prefix(room);
+    if (!WriteOut(stream)) return;
+  }
+}
+
+void WriteChar(TextStream& stream, char byte) { WriteText(stream, std::string_view(&byte, 1)); }
+
+void EndLine(TextStream& stream) {
+  WriteText(stream, "\r\n");
+  EndStatement(stream);
+}
+
+void EndStatement(TextStream& stream) {
+  if (!stream.open) {
+    if (!stream.console) SetPendingIoCode(kIoFileNotOpen);
+    return;
+  }
+  if (stream.flushAtStatementEnd && stream.count > 0) WriteOut(stream);
+}
+
+void FlushBuffer(TextStream& stream) {
+  if (stream.open && stream.count > 0) WriteOut(stream);
+}
+
+void CloseTextFile(TextStream& stream) {
+  if (!stream.open) {
+    SetPendingIoCode(kIoFileNotOpen);
+    return;
+  }
+  if (stream.count > 0 && !WriteOut(stream)) return;  // stays open; the code is pending
+  stream.open = false;
+  SetPendingIoCode(platform::Close(stream.handle));
+  stream.handle = platform::kInvalidHandle;
+}
+
+}  // namespace pathmend
