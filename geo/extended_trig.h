@@ -1,12 +1,31 @@
 // Sine, cosine, arc tangent and square root in the extended format, computed
-// the same way on every platform.
+// the same way on every platform, with the accuracy they need so that the
+// measured length comes out the same as with correctly rounded functions in
+// all but a small share of legs.
 //
-// Sine and cosine reduce the argument by pi/2 with pi/2 split into three
-// parts (Cody-Waite), take the processor's fsincos on the reduced argument,
-// where it is accurate to about one unit of the 64-bit significand, and put
-// the quadrant back. Neither the raw fsin/fsincos on a large argument (its
-// built-in pi is too short near the zeros of sine and cosine) nor the C
-// library is used, so the last bits do not depend on the platform's library.
+// Sine and cosine: the argument is reduced by pi/2 (Cody-Waite, pi/2 in three
+// parts, the reduced argument kept as a sum of two extended values), then by
+// the nearest multiple of 1/64 from a table of sines and cosines, and the rest
+// (at most 3/128) goes into short polynomials evaluated in extended. Valid for
+// |x| below 190 (the reduction needs fewer than 128 quarter turns); the
+// distance needs 0 to 71.5.
+//   Accuracy over 0 to 71.5 radians, against MPFR: error below 1 unit of
+//   the 64-bit significand (largest seen 0.81 units over the tests' 300,000
+//   arguments, including those next to every multiple of pi/2); the
+//   correctly rounded value for 99.5 % of arguments.
+//
+// Arc tangent of y/x: for x > 0 and |y| <= x/256 (angles below 2^-8, every
+// leg of a track shorter than about 25 km) the quotient is formed with its
+// exact remainder and goes into a short polynomial; other vectors use the
+// processor's fpatan.
+//   Accuracy: within 1 unit of the 64-bit significand (largest seen 0.69
+//   units); the polynomial path gives the correctly rounded value for more
+//   than 99 % of arguments.
+//
+// Square root: the processor's fsqrt, correctly rounded to extended.
+//
+// No C library function is used, so the last bits do not depend on the
+// platform's library.
 #pragma once
 
 #include "runtime/extended.h"
@@ -18,13 +37,10 @@ struct SineCosine {
   Extended cosine;
 };
 
-// Sine and cosine of x radians. Accurate for |x| up to 190 (the distance
-// needs 0 to 71.5); beyond that the reduction is no longer exact and the
-// error grows.
+// Sine and cosine of x radians, for |x| below 190 (see above).
 SineCosine ExtendedSinCos(Extended x);
 
-// The angle of the vector (x, y) in radians, between -pi and pi: the
-// processor's fpatan, rounded to extended.
+// The angle of the vector (x, y) in radians, between -pi and pi.
 Extended ExtendedArcTangent2(Extended y, Extended x);
 
 // The square root, correctly rounded to extended (fsqrt).

@@ -49,7 +49,16 @@ double ErrorUnits(Extended computed, const mpfr_t exact) {
 struct SinCosError {
   double maxUnits = 0.0;
   Extended worstArgument = 0.0L;
+  int values = 0;               // sines and cosines measured
+  int notCorrectlyRounded = 0;  // of those, how many are not the nearest extended value
 };
+
+// The extended value nearest to an MPFR value.
+Extended Nearest(const mpfr_t exact) {
+  Real rounded(64);
+  mpfr_set(rounded.v, exact, MPFR_RNDN);
+  return mpfr_get_ld(rounded.v, MPFR_RNDN);
+}
 
 void Measure(Extended x, SinCosError& error) {
   Real arg(64), s(256), c(256);
@@ -57,10 +66,15 @@ void Measure(Extended x, SinCosError& error) {
   mpfr_sin_cos(s.v, c.v, arg.v, MPFR_RNDN);
   const SineCosine ours = ExtendedSinCos(x);
   const double units = std::max(ErrorUnits(ours.sine, s.v), ErrorUnits(ours.cosine, c.v));
-  if (units > error.maxUnits) error = {units, x};
+  if (units > error.maxUnits) {
+    error.maxUnits = units;
+    error.worstArgument = x;
+  }
+  error.values += 2;
+  error.notCorrectlyRounded += (ours.sine != Nearest(s.v)) + (ours.cosine != Nearest(c.v));
 }
 
-TEST(ExtendedSinCos, WithinTwoUnitsAcrossTheWholeRange) {
+TEST(ExtendedSinCos, WithinOneUnitAndMostlyCorrectlyRoundedAcrossTheWholeRange) {
   SinCosError error;
   std::mt19937_64 random(7177u);
   // Random arguments with full 64-bit significands from 0 to 71.5 radians.
@@ -88,9 +102,12 @@ TEST(ExtendedSinCos, WithinTwoUnitsAcrossTheWholeRange) {
     const auto count = static_cast<std::uint32_t>(random());
     Measure((kPi * static_cast<Extended>(CoordinateDegrees(count))) / 180.0L, error);
   }
-  std::printf("sine/cosine: max error %.3f units of the 64-bit significand (at x = %.21Lg)\n",
-              error.maxUnits, error.worstArgument);
-  EXPECT_LE(error.maxUnits, 2.0);
+  std::printf(
+      "sine/cosine: max error %.3f units of the 64-bit significand (at x = %.21Lg); %d of %d "
+      "values not correctly rounded\n",
+      error.maxUnits, error.worstArgument, error.notCorrectlyRounded, error.values);
+  EXPECT_LT(error.maxUnits, 1.0);
+  EXPECT_LT(error.notCorrectlyRounded * 100, error.values);  // under 1 %
   // Negative arguments mirror the positive ones.
   const SineCosine plus = ExtendedSinCos(1.25L), minus = ExtendedSinCos(-1.25L);
   EXPECT_EQ(minus.sine, -plus.sine);
@@ -122,6 +139,44 @@ TEST(ExtendedArcTangent2, WithinOneUnitAndSquareRootCorrectlyRounded) {
   }
   std::printf("arc tangent: max error %.3f units of the 64-bit significand\n", maxUnits);
   EXPECT_LE(maxUnits, 1.0);
+}
+
+// The arc tangent's polynomial path (0 < |y| <= x / 256) at every scale of x,
+// both signs of y and its edge, and the vectors just outside it, against MPFR.
+TEST(ExtendedArcTangent2, SmallAnglesWithinOneUnitAtEveryScale) {
+  std::mt19937_64 random(2718u);
+  const Extended scales[] = {0x1p-900L, 1e-3L, 0.75L, 1.0L, 3.0L, 6378137.0L, 0x1p+900L};
+  double maxUnits = 0.0;
+  int values = 0, notCorrectlyRounded = 0;
+  for (const Extended scale : scales) {
+    for (int i = 0; i < 20000; ++i) {
+      const Extended x = scale * (1.0L + static_cast<Extended>(random() >> 1) * 0x1p-63L);
+      // Ratios from 2^-8 (the edge of the path, and a little beyond it) down
+      // to 2^-40, with full significands.
+      Extended ratio = static_cast<Extended>(random() | (1ull << 63)) * 0x1p-72L;
+      ratio = std::ldexp(ratio, -static_cast<int>(random() % 32));
+      if (i % 100 == 0) ratio = 0x1p-8L;
+      if (i % 100 == 1) ratio = std::nextafter(0x1p-8L, 1.0L);
+      Extended y = x * ratio;
+      if (i % 2 == 1) y = -y;
+      Real ry(64), rx(64), exact(256);
+      mpfr_set_ld(ry.v, y, MPFR_RNDN);
+      mpfr_set_ld(rx.v, x, MPFR_RNDN);
+      mpfr_atan2(exact.v, ry.v, rx.v, MPFR_RNDN);
+      const Extended ours = ExtendedArcTangent2(y, x);
+      maxUnits = std::max(maxUnits, ErrorUnits(ours, exact.v));
+      ++values;
+      notCorrectlyRounded += ours != Nearest(exact.v);
+    }
+  }
+  std::printf("small angles: max error %.3f units; %d of %d values not correctly rounded\n",
+              maxUnits, notCorrectlyRounded, values);
+  EXPECT_LE(maxUnits, 1.0);
+  EXPECT_LT(notCorrectlyRounded * 100, values);  // under 1 %
+  // Zero keeps its sign, as the processor's arc tangent gives it.
+  EXPECT_FALSE(std::signbit(ExtendedArcTangent2(0.0L, 1.0L)));
+  EXPECT_TRUE(std::signbit(ExtendedArcTangent2(-0.0L, 1.0L)));
+  EXPECT_EQ(ExtendedArcTangent2(0.0L, -1.0L), kPi);
 }
 
 // The distance steps, with the sine, cosine, square root and arc tangent
@@ -199,7 +254,7 @@ int UnitsFromDoubleBoundary(Extended x) {
 TEST(GreatCircleDistance, AgreesWithCorrectlyRoundedFunctionsAwayFromBoundaries) {
   constexpr int kNearUnits = 4;
   std::mt19937_64 random(4242u);
-  int legs = 0, nearBoundary = 0;
+  int legs = 0, nearBoundary = 0, differing = 0;
   for (int i = 0; i < 60000; ++i) {
     std::uint32_t lat1, lon1, lat2, lon2;
     if (i % 3 == 0) {
@@ -228,6 +283,7 @@ TEST(GreatCircleDistance, AgreesWithCorrectlyRoundedFunctionsAwayFromBoundaries)
       near = near || (ours.rounded[j] != reference.rounded[j] &&
                       UnitsFromDoubleBoundary(reference.rounded[j]) <= kNearUnits);
     }
+    if (ours.metres != reference.metres) ++differing;
     if (near) {
       ++nearBoundary;
       continue;
@@ -236,9 +292,15 @@ TEST(GreatCircleDistance, AgreesWithCorrectlyRoundedFunctionsAwayFromBoundaries)
               std::bit_cast<std::uint64_t>(reference.metres))
         << "counts " << lat1 << " " << lon1 << " " << lat2 << " " << lon2;
   }
-  std::printf("distance: %d of %d legs near a double rounding boundary (skipped)\n", nearBoundary,
-              legs);
-  EXPECT_LT(nearBoundary * 100, legs);  // under 1 %
+  std::printf(
+      "distance: %d of %d legs differ from the correctly rounded computation, %d of them near a "
+      "double rounding boundary (skipped)\n",
+      differing, legs, nearBoundary);
+  // With functions this close to correctly rounded, a leg's result differs
+  // from the correctly rounded computation only where a value lies within a
+  // few units of a double rounding boundary, and that is rare.
+  EXPECT_LT(nearBoundary * 1000, legs);  // under 0.1 %
+  EXPECT_LT(differing * 2000, legs);     // under 0.05 %
 }
 
 #else
