@@ -3,16 +3,17 @@
 // measured length comes out the same as with correctly rounded functions in
 // all but a small share of legs.
 //
-// Sine and cosine: the argument is reduced by pi/2 (Cody-Waite, pi/2 in three
-// parts, the reduced argument kept as a sum of two extended values), then by
-// the nearest multiple of 1/64 from a table of sines and cosines, and the rest
-// (at most 3/128) goes into short polynomials evaluated in extended. Valid for
-// |x| below 190 (the reduction needs fewer than 128 quarter turns); the
-// distance needs 0 to 71.5.
+// Sine and cosine: the argument is reduced by the nearest multiple of pi/128
+// (Cody-Waite, pi/128 in three parts, the reduced argument kept as a sum of
+// two extended values), the sine and cosine of that multiple come from a
+// table to about 128 bits, and those of the rest (at most 1.5 pi/128) from
+// short Taylor polynomials evaluated in extended. Valid for |x| below 400
+// (the reduction is exact for fewer than 2^14 steps); the distance needs 0 to
+// 71.5. Outside that range the result is wrong but nothing else goes wrong.
 //   Accuracy over 0 to 71.5 radians, against MPFR: error below 1 unit of
-//   the 64-bit significand (largest seen 0.81 units over the tests' 300,000
+//   the 64-bit significand (largest seen 0.77 units over the tests' 300,000
 //   arguments, including those next to every multiple of pi/2); the
-//   correctly rounded value for 99.5 % of arguments.
+//   correctly rounded value for 99.3 % of arguments.
 //
 // Arc tangent of y/x: for x > 0 and |y| <= x/256 (angles below 2^-8, every
 // leg of a track shorter than about 25 km) the quotient is formed with its
@@ -37,7 +38,7 @@ struct SineCosine {
   Extended cosine;
 };
 
-// Sine and cosine of x radians, for |x| below 190 (see above).
+// Sine and cosine of x radians, for |x| below 400 (see above).
 SineCosine ExtendedSinCos(Extended x);
 
 // The angle of the vector (x, y) in radians, between -pi and pi.
