@@ -265,6 +265,7 @@ Extended ExtendedArcTangent2(Extended y, Extended x) {
   // q = |y| / x rounded, and its remainder |y| - q x exactly: both factors
   // split into 32-bit halves so that each partial product is exact, and the
   // first subtraction is exact because q x is within a rounding of |y|.
+  const Extended inverse = 1.0L / x;
   const Extended q = size / x;
   const Extended qSplit = q * kSplitter;
   const Extended qHigh = qSplit - (qSplit - q);
@@ -273,7 +274,10 @@ Extended ExtendedArcTangent2(Extended y, Extended x) {
   const Extended xHigh = xSplit - (xSplit - x);
   const Extended xLow = x - xHigh;
   const Extended remainder = (((size - qHigh * xHigh) - qHigh * xLow) - qLow * xHigh) - qLow * xLow;
-  const Extended correction = remainder / x;
+  // The remainder over x: the correction to q, below one unit of q, so the
+  // rounding of the reciprocal (formed alongside q, not after it) is far
+  // below the last place of the result.
+  const Extended correction = remainder * inverse;
 
   // atan(q + correction) = q + correction + q^3 (-1/3 + q^2/5 - ...), the
   // quotient added last.
