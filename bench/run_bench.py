@@ -20,7 +20,8 @@ is given what pathmend wrote (the output, the console text) and replays it:
 Standard output goes to a file for both. The two programs are timed in
 alternating pairs (which goes first alternates too); the figures are the
 median and the best wall time of each, the ratio of the medians, and the peak
-memory (maximum resident set size, from GNU time) of each. After the pairs
+memory (maximum resident set size, from GNU time) of each; a floor's counts
+the pages of the files it replays, which it maps rather than loads. After the pairs
 the bench checks that the floor wrote the same bytes as pathmend (the output
 file and the console text), and, where strace is installed, that on a small
 track log both made the same sequence of system calls on the inputs, the
