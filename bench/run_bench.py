@@ -7,7 +7,9 @@ makes exactly the system calls pathmend makes for that run and nothing else
 (the same reads of the inputs, one per record, and the same bytes written in
 the same calls: records one per call, text in pathmend's 128-byte blocks at
 the moments pathmend hands them over, the console text included). Each floor
-is given what pathmend wrote (the output, the console text) and replays it:
+is given what pathmend wrote (the output, the console text) and replays it;
+where pathmend's lines end (the pace) is found by an untimed preparing run
+of the floor, so that the timed run makes the calls and nothing else:
 
   join    pathmend joining the track log to itself into a track log, against
           join_floor (the header read back and rewritten at the end);
@@ -246,15 +248,20 @@ def floor_case(name, tools, track, work):
         equal = [(at("ours.trk"), at("floor.trk"))]
     elif name == "verbose":
         label = "verbose trace to a file"
-        floor = [tools["trace_floor"], track, at("floor.trk"), at("ref.console")]
+        prepare = [tools["trace_floor"], "--pace", at("ref.console"), at("ref.pace")]
+        floor = [tools["trace_floor"], track, at("floor.trk"), at("ref.console"), at("ref.pace")]
         equal = [(at("ours.trk"), at("floor.trk"))]
     else:
         flag, ext, prologue = EXPORTS[name]
         label = f"export {name}"
-        floor = [tools["export_floor"], track, at("ref" + ext), str(prologue), at("floor" + ext),
+        prepare = [tools["export_floor"], "--pace", at("ref" + ext), str(prologue), at("ref.pace")]
+        floor = [tools["export_floor"], track, at("ref" + ext), at("ref.pace"), at("floor" + ext),
                  at("ref.console")]
         roles = {track: "input", at("ours" + ext): "output", at("floor" + ext): "output"}
         equal = [(at("ours" + ext), at("floor" + ext))]
+    if name != "join":
+        # Where the program's lines end, found once before the timing.
+        subprocess.run(prepare, check=True)
     equal.append(consoles)
     return label, ours, floor, roles, consoles, equal
 

@@ -23,6 +23,20 @@ bool MapText(const std::string& name, platform::MappedFile& text) {
   return false;
 }
 
+bool WritePace(const std::string& name, const std::vector<std::uint64_t>& offsets) {
+  std::int32_t error = 0;
+  const platform::Handle file = platform::CreateAlways(name, false, error);
+  if (file == platform::kInvalidHandle) return false;
+  const bool written = WriteWhole(file, reinterpret_cast<const char*>(offsets.data()),
+                                  offsets.size() * sizeof(std::uint64_t));
+  return platform::Close(file) == 0 && written;
+}
+
+bool MapPace(const std::string& name, Pace& pace) {
+  pace = Pace{};
+  return MapText(name, pace.file);
+}
+
 bool OpenInput(const std::string& name, InputReplay& input, char* header) {
   std::int32_t error = 0;
   input = InputReplay{};

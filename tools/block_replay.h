@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -69,6 +71,30 @@ std::size_t AfterLines(const platform::MappedFile& text, std::size_t from, std::
 // Maps a file the program wrote; false (with a message on standard error)
 // when it cannot be read.
 bool MapText(const std::string& name, platform::MappedFile& text);
+
+// The pace of a replay: the offsets in the text that the program had
+// reached at the moments it could hand blocks over, in order (for an export,
+// the end of its prologue, then the end of each point's line). A floor's
+// preparing run finds them in the text and writes them to a file; the timed
+// run maps that file and takes each offset with one load, so that finding
+// the pace costs it nothing measurable.
+struct Pace {
+  platform::MappedFile file;
+  std::size_t next = 0;
+};
+
+// Writes the offsets as 64-bit numbers to a file; false on failure.
+bool WritePace(const std::string& name, const std::vector<std::uint64_t>& offsets);
+// Maps a file that WritePace wrote; false when it cannot be read.
+bool MapPace(const std::string& name, Pace& pace);
+// The next offset, or `end` when the pace has none left.
+inline std::size_t NextOffset(Pace& pace, std::size_t end) {
+  if ((pace.next + 1) * sizeof(std::uint64_t) > pace.file.size) return end;
+  std::uint64_t offset = 0;
+  std::memcpy(&offset, pace.file.bytes + pace.next * sizeof offset, sizeof offset);
+  ++pace.next;
+  return static_cast<std::size_t>(offset);
+}
 
 // A track log input read the program's way: the header with one call, then
 // each point with one call, the size asked of the system only when the

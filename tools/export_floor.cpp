@@ -15,18 +15,22 @@
 //     blocks and its tail written, the export closed, the console's last
 //     blocks and its tail written.
 //
-// The bytes are mapped, not loaded: nothing is copied before the run, and
-// the only work besides the calls is finding each line's end.
+// The bytes are mapped, not loaded, and where each line ends is found
+// beforehand by a preparing run (--pace), so that the timed run does
+// nothing but the calls.
 //
-//   export_floor IN TEXT PROLOGUE_LINES OUT [CONSOLE] > console.txt
+//   export_floor --pace TEXT PROLOGUE_LINES PACE
+//   export_floor IN TEXT PACE OUT [CONSOLE] > console.txt
 //
 // TEXT is the export the program wrote, PROLOGUE_LINES the number of its
-// lines before the first point's line, CONSOLE the program's console text
-// (which, when given, this writes to its standard output, which must be a
-// file or a pipe, as the program's was).
+// lines before the first point's line, PACE the file the preparing run
+// writes, CONSOLE the program's console text (which, when given, this writes
+// to its standard output, which must be a file or a pipe, as the program's
+// was).
 
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "tools/block_replay.h"
@@ -34,20 +38,39 @@
 using namespace pathmend;
 using namespace pathmend::floors;
 
+namespace {
+
+constexpr std::string_view kSeparatorLine = "- - - - - - - - - - - - -\r\n";
+
+// The pace: the end of the prologue, then the end of each line after it.
+int Prepare(const char* textName, const char* prologueLines, const char* paceName) {
+  platform::MappedFile text;
+  if (!MapText(textName, text)) return 1;
+  std::vector<std::uint64_t> offsets;
+  std::size_t end = AfterLines(text, 0, std::strtoul(prologueLines, nullptr, 10));
+  offsets.push_back(end);
+  while (end < text.size) {
+    end = AfterLineEnd(text, end);
+    offsets.push_back(end);
+  }
+  return WritePace(paceName, offsets) ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string_view(argv[1]) == "--pace") return Prepare(argv[2], argv[3], argv[4]);
   if (argc != 5 && argc != 6) return 2;
   BlockReplay file;
   BlockReplay console;
-  if (!MapText(argv[2], file.text)) return 1;
+  Pace pace;
+  if (!MapText(argv[2], file.text) || !MapPace(argv[3], pace)) return 1;
   if (argc == 6 && !MapText(argv[5], console.text)) return 1;
-  const auto prologueLines = static_cast<std::size_t>(std::strtoul(argv[3], nullptr, 10));
   // The console text up to the separator line that ends the input's block.
   const std::string_view consoleText(console.text.bytes, console.text.size);
-  const std::size_t separator = consoleText.find("- - - - - - - - - - - - -\r\n");
+  const std::size_t separator = consoleText.find(kSeparatorLine);
   const std::size_t beforePoints =
-      separator == std::string_view::npos
-          ? 0
-          : separator + std::string_view("- - - - - - - - - - - - -\r\n").size();
+      separator == std::string_view::npos ? 0 : separator + kSeparatorLine.size();
 
   console.handle = platform::StandardOutput();
   platform::KindOf(console.handle);
@@ -60,14 +83,11 @@ int main(int argc, char** argv) {
   file.handle = platform::CreateAlways(argv[4], false, error);
   if (file.handle == platform::kInvalidHandle) return 1;
   platform::KindOf(file.handle);
-  std::size_t lineEnd = AfterLines(file.text, 0, prologueLines);
-  if (!ReachBytes(file, lineEnd)) return 1;
+  if (!ReachBytes(file, NextOffset(pace, file.text.size))) return 1;
 
   if (!OpenInput(argv[1], input, header) || !ReachBytes(console, beforePoints)) return 1;
   while (MorePoints(input)) {
-    if (!ReadPoint(input, point)) return 1;
-    lineEnd = AfterLineEnd(file.text, lineEnd);
-    if (!ReachBytes(file, lineEnd)) return 1;
+    if (!ReadPoint(input, point) || !ReachBytes(file, NextOffset(pace, file.text.size))) return 1;
   }
   if (platform::Close(input.handle) != 0) return 1;
   if (!FlushAll(file) || platform::Close(file.handle) != 0) return 1;

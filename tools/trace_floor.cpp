@@ -18,12 +18,15 @@
 //
 // Only for a run without a summary (one input whose header counts its
 // points): such a run neither re-reads nor rewrites the output's header.
-// The console text is mapped, not loaded; the only work besides the calls
-// is finding where each point's trace ends.
+// The console text is mapped, not loaded, and where each point's trace
+// starts and ends is found beforehand by a preparing run (--pace), so that
+// the timed run does nothing but the calls.
 //
-//   trace_floor IN OUT CONSOLE > console.txt < /dev/null
+//   trace_floor --pace CONSOLE PACE
+//   trace_floor IN OUT CONSOLE PACE > console.txt < /dev/null
 
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "tools/block_replay.h"
@@ -38,15 +41,35 @@ constexpr std::size_t kTraceLines = 8;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The pace: the start of the first point's trace, then for each point the
+// end of its trace line's start ("Point #" and the number) and the end of its
+// eight lines.
+int Prepare(const char* consoleName, const char* paceName) {
+  platform::MappedFile text;
+  if (!MapText(consoleName, text)) return 1;
+  const std::string_view console(text.bytes, text.size);
+  std::size_t at = console.find(kTraceStart);
+  if (at == std::string_view::npos) at = text.size;
+  std::vector<std::uint64_t> offsets{at};
+  while (console.substr(at).starts_with(kTraceStart)) {
+    std::size_t startEnd = at + kTraceStart.size();
+    while (startEnd < text.size && IsDigit(text.bytes[startEnd])) ++startEnd;
+    at = AfterLines(text, at, kTraceLines);
+    offsets.push_back(startEnd);
+    offsets.push_back(at);
+  }
+  return WritePace(paceName, offsets) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return 2;
+  if (argc == 4 && std::string_view(argv[1]) == "--pace") return Prepare(argv[2], argv[3]);
+  if (argc != 5) return 2;
   BlockReplay console;
-  if (!MapText(argv[3], console.text)) return 1;
-  const std::string_view consoleText(console.text.bytes, console.text.size);
-  std::size_t traceAt = consoleText.find(kTraceStart);
-  if (traceAt == std::string_view::npos) traceAt = console.text.size;
+  Pace pace;
+  if (!MapText(argv[3], console.text) || !MapPace(argv[4], pace)) return 1;
+  const std::size_t end = console.text.size;
 
   console.handle = platform::StandardOutput();
   platform::KindOf(console.handle);
@@ -59,19 +82,14 @@ int main(int argc, char** argv) {
   const platform::Handle out = platform::CreateAlways(argv[2], true, error);
   if (out == platform::kInvalidHandle || !WriteWhole(out, header, kHeaderSize)) return 1;
 
-  if (!OpenInput(argv[1], input, header) || !ReachBytes(console, traceAt)) return 1;
+  if (!OpenInput(argv[1], input, header) || !ReachBytes(console, NextOffset(pace, end))) return 1;
   while (MorePoints(input)) {
-    if (!ReadPoint(input, point)) return 1;
-    std::size_t startEnd = traceAt + kTraceStart.size();
-    while (startEnd < console.text.size && IsDigit(console.text.bytes[startEnd])) ++startEnd;
-    if (!ReachBytes(console, startEnd) || !WriteWhole(out, point, kPointSize)) return 1;
-    traceAt = AfterLines(console.text, traceAt, kTraceLines);
-    if (!ReachBytes(console, traceAt)) return 1;
+    if (!ReadPoint(input, point) || !ReachBytes(console, NextOffset(pace, end)) ||
+        !WriteWhole(out, point, kPointSize) || !ReachBytes(console, NextOffset(pace, end))) {
+      return 1;
+    }
   }
   if (platform::Close(input.handle) != 0 || platform::Close(out) != 0) return 1;
-  if (!ReachBytes(console, console.text.size) ||
-      platform::ReadLine(platform::StandardInput()) != 0) {
-    return 1;
-  }
+  if (!ReachBytes(console, end) || platform::ReadLine(platform::StandardInput()) != 0) return 1;
   return FlushAll(console) ? 0 : 1;
 }
