@@ -39,7 +39,9 @@ size.
 
 With --wine BUILD (a Windows build tree, such as build/windows-i686; may be
 given more than once) the join is also timed for that tree's pathmend.exe
-against its join_floor.exe, both under Wine. Wine's system calls are not
+against its join_floor.exe, both under Wine, in pairs as above (the floor
+replays pathmend.exe's console text and header; the bytes are compared, the
+calls are not). Wine's system calls are not
 Windows', so the ratio is a figure to watch, not a promise about Windows.
 
   bench/run_bench.py [--build build/release] [--points 1000000] [--repeat 5]
@@ -334,24 +336,25 @@ def main():
             wine_floor = os.path.abspath(os.path.join(tree, "tools", "join_floor.exe"))
             subprocess.call(["wineserver", "-p"], stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.call(["wine", wine_floor, "Z:" + big, "Z:" + big, "Z:" + out],
-                            stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)  # warm-up
             # Windows paths: on Windows an argument beginning with "/" is an
             # option. Wine shows the Linux root as drive Z:.
-            wbig, wout = ("Z:" + path.replace("/", "\\") for path in (big, out))
-            ours, floors = [], []
-            for _ in range(args.repeat):
-                wall, _, code = run(["wine", exe, wbig, wbig, wout])
-                assert code == 0, "pathmend.exe join failed"
-                ours.append(wall)
-                wall, _, code = run(["wine", wine_floor, wbig, wbig, wout])
-                assert code == 0, "join_floor.exe failed"
-                floors.append(wall)
-            ratio = median(ours) / median(floors)
-            print(f"join to itself under Wine ({tree}): pathmend.exe median {median(ours):.3f} s "
-                  f"(best {best(ours):.3f}), floor median {median(floors):.3f} s "
-                  f"(best {best(floors):.3f}); ratio {ratio:.2f}")
+            wine_path = lambda path: "Z:" + path.replace("/", "\\")
+            wine_dir = os.path.join(work, "wine")
+            os.makedirs(wine_dir, exist_ok=True)
+            at = lambda file: os.path.join(wine_dir, file)
+            # The reference the floor replays (and the warm-up): the console
+            # text and the repaired header of pathmend.exe's own join.
+            _, _, code = run_to(["wine", exe, wine_path(big), wine_path(big), wine_path(at("ref.trk"))],
+                                at("ref.console"))
+            assert code == 0, "pathmend.exe join failed"
+            ours = ["wine", exe, wine_path(big), wine_path(big), wine_path(at("ours.trk"))]
+            floor = ["wine", wine_floor, "--console", wine_path(at("ref.console")), "--repaired",
+                     wine_path(at("ref.trk")), wine_path(big), wine_path(big), wine_path(at("floor.trk"))]
+            time_pairs(f"join to itself under Wine ({tree})", ours, floor, args.repeat,
+                       (at("ours.console"), at("floor.console")))
+            same_files([(at("ours.trk"), at("floor.trk")), (at("ours.console"), at("floor.console"))])
+            print("  the floor wrote the same bytes as pathmend.exe (output and console text)")
+            shutil.rmtree(wine_dir, ignore_errors=True)
 
         if "memory" in only:
             for points in (10_000, args.points):
