@@ -167,4 +167,16 @@ bool PathExists(const std::string& name);
 // whatever path, hard link or symbolic link leads to it.
 bool SameFile(const std::string& first, const std::string& second);
 
+// A whole file mapped into memory for reading, kept until the process ends.
+// The benchmarks' floors hold the bytes they write this way: nothing is
+// copied before they start, and a page is read in when a write takes it.
+struct MappedFile {
+  const char* bytes = nullptr;
+  std::size_t size = 0;
+};
+
+// Maps the file that `name` names. An empty file gives no bytes and size 0.
+// Returns 0 or the error code.
+std::int32_t MapFile(const std::string& name, MappedFile& mapped);
+
 }  // namespace pathmend::platform

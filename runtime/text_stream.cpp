@@ -137,12 +137,7 @@ void WriteText(TextStream& stream, std::string_view bytes, TextBytes kind) {
   AppendToBuffer(stream, bytes);
 }
 
-void EndLine(TextStream& stream) {
-  WriteText(stream, "\r\n");
-  EndStatement(stream);
-}
-
-void EndStatement(TextStream& stream) {
+void EndStatementFully(TextStream& stream) {
   if (!stream.open) {
     if (!stream.console) SetPendingIoCode(kIoFileNotOpen, FileOf(stream));
     return;

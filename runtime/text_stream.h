@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -55,9 +56,33 @@ extern TextStream Console;
 // output. A name longer than 259 bytes creates nothing and fails with the
 // code of a name that is too long.
 void CreateTextFile(TextStream& stream, const std::string& name);
-void WriteText(TextStream& stream, std::string_view bytes, TextBytes kind = TextBytes::Recorded);
-void EndLine(TextStream& stream);
-void EndStatement(TextStream& stream);
+void WriteText(TextStream& stream, std::string_view bytes, TextBytes kind);
+// The end of a statement on a stream that may write at it (see EndStatement).
+void EndStatementFully(TextStream& stream);
+
+// The recorder's text (TextBytes::Recorded). The common case is inlined: an
+// open stream that writes bytes as they are, and text that fits in the
+// buffer's free space; everything else (opening the console, converting, a
+// full buffer, a failure) goes the whole way. Same bytes, same calls.
+[[gnu::always_inline]] inline void WriteText(TextStream& stream, std::string_view bytes) {
+  if (stream.open && !stream.showUtf8 && bytes.size() < kTextBufferSize - stream.count) {
+    std::memcpy(stream.buffer.data() + stream.count, bytes.data(), bytes.size());
+    stream.count += bytes.size();
+    return;
+  }
+  WriteText(stream, bytes, TextBytes::Recorded);
+}
+
+// An open stream on a disk file or a pipe does nothing at a statement's end.
+[[gnu::always_inline]] inline void EndStatement(TextStream& stream) {
+  if (stream.open && !stream.flushAtStatementEnd) return;
+  EndStatementFully(stream);
+}
+
+[[gnu::always_inline]] inline void EndLine(TextStream& stream) {
+  WriteText(stream, "\r\n");
+  EndStatement(stream);
+}
 // Hands what the buffer holds to the system now, whatever the handle is.
 void FlushBuffer(TextStream& stream);
 // Writes out the buffer and closes the file.

@@ -1,59 +1,95 @@
-// The yardstick of the export benchmarks: the system calls a streamed export
-// must make and nothing else. It reads the track log's header, then each
-// point with one read, and writes the given bytes (the file the export wrote)
-// in 128-byte blocks as they fall due, at the same pace as the points are
-// read, with the tail at the end.
+// The yardstick of the text export benchmarks (KML, GPS TrackMaker text,
+// GPX): the system calls the program makes for such an export of one track
+// log, and nothing else. Given the file the program wrote and the console
+// text it printed, it makes the same calls in the same order:
 //
-//   export_floor IN.trk BYTES OUT
+//   - standard output's kind asked once (the console stream opens);
+//   - the input opened, its header read, closed (the first header);
+//   - the export created, its kind asked, the blocks of its first lines
+//     (the prologue) written;
+//   - the input opened again, its header read; the console blocks of the
+//     report written; the input's size asked;
+//   - for each point, one read of 20 bytes, then the export's blocks that
+//     its line (one line a point) filled;
+//   - the size asked again at the end, the input closed, the export's last
+//     blocks and its tail written, the export closed, the console's last
+//     blocks and its tail written.
+//
+// The bytes are mapped, not loaded, and where each line ends is found
+// beforehand by a preparing run (--pace), so that the timed run does
+// nothing but the calls.
+//
+//   export_floor --pace TEXT PROLOGUE_LINES PACE
+//   export_floor IN TEXT PACE OUT [CONSOLE] > console.txt
+//
+// TEXT is the export the program wrote, PROLOGUE_LINES the number of its
+// lines before the first point's line, PACE the file the preparing run
+// writes, CONSOLE the program's console text (which, when given, this writes
+// to its standard output, which must be a file or a pipe, as the program's
+// was).
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
-int main(int argc, char** argv) {
-  if (argc != 4) return 2;
-  // The bytes to write, loaded before the measured work begins in earnest
-  // (a few large reads).
-  const int source = open(argv[2], O_RDONLY);
-  struct stat info {};
-  if (source < 0 || fstat(source, &info) != 0) return 1;
-  std::vector<char> bytes(static_cast<std::size_t>(info.st_size));
-  std::size_t loaded = 0;
-  while (loaded < bytes.size()) {
-    const ssize_t got = read(source, bytes.data() + loaded, bytes.size() - loaded);
-    if (got <= 0) return 1;
-    loaded += static_cast<std::size_t>(got);
-  }
-  close(source);
+#include "platform/platform.h"
+#include "tools/block_replay.h"
 
-  const int in = open(argv[1], O_RDWR);
-  struct stat inInfo {};
-  if (in < 0 || fstat(in, &inInfo) != 0) return 1;
-  const std::size_t points = (static_cast<std::size_t>(inInfo.st_size) - 96) / 20;
-  const int out = open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (out < 0) return 1;
-  char header[96];
-  char point[20];
-  if (read(in, header, 96) != 96) return 1;
-  std::size_t written = 0;
-  for (std::size_t i = 0; i < points; ++i) {
-    if (read(in, point, 20) != 20) return 1;
-    const std::size_t due = bytes.size() / points * (i + 1);
-    while (written + 128 <= due) {
-      if (write(out, bytes.data() + written, 128) != 128) return 1;
-      written += 128;
-    }
+using namespace pathmend;
+using namespace pathmend::floors;
+
+namespace {
+
+constexpr std::string_view kSeparatorLine = "- - - - - - - - - - - - -\r\n";
+
+// The pace: the end of the prologue, then the end of each line after it.
+int Prepare(const char* textName, const char* prologueLines, const char* paceName) {
+  platform::MappedFile text;
+  if (!MapText(textName, text)) return 1;
+  std::vector<std::uint64_t> offsets;
+  std::size_t end = AfterLines(text, 0, std::strtoul(prologueLines, nullptr, 10));
+  offsets.push_back(end);
+  while (end < text.size) {
+    end = AfterLineEnd(text, end);
+    offsets.push_back(end);
   }
-  while (written + 128 <= bytes.size()) {
-    if (write(out, bytes.data() + written, 128) != 128) return 1;
-    written += 128;
+  return WritePace(paceName, offsets) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string_view(argv[1]) == "--pace") return Prepare(argv[2], argv[3], argv[4]);
+  if (argc != 5 && argc != 6) return 2;
+  BlockReplay file;
+  BlockReplay console;
+  Pace pace;
+  if (!MapText(argv[2], file.text) || !MapPace(argv[3], pace)) return 1;
+  if (argc == 6 && !MapText(argv[5], console.text)) return 1;
+  // The console text up to the separator line that ends the input's block.
+  const std::string_view consoleText(console.text.bytes, console.text.size);
+  const std::size_t separator = consoleText.find(kSeparatorLine);
+  const std::size_t beforePoints =
+      separator == std::string_view::npos ? 0 : separator + kSeparatorLine.size();
+
+  console.handle = platform::StandardOutput();
+  platform::KindOf(console.handle);
+  char header[kHeaderSize];
+  char point[kPointSize];
+  InputReplay input;
+  if (!OpenInput(argv[1], input, header) || platform::Close(input.handle) != 0) return 1;
+
+  std::int32_t error = 0;
+  file.handle = platform::CreateAlways(argv[4], false, error);
+  if (file.handle == platform::kInvalidHandle) return 1;
+  platform::KindOf(file.handle);
+  if (!ReachBytes(file, NextOffset(pace, file.text.size))) return 1;
+
+  if (!OpenInput(argv[1], input, header) || !ReachBytes(console, beforePoints)) return 1;
+  while (MorePoints(input)) {
+    if (!ReadPoint(input, point) || !ReachBytes(file, NextOffset(pace, file.text.size))) return 1;
   }
-  if (written < bytes.size()) {
-    const auto tail = static_cast<ssize_t>(bytes.size() - written);
-    if (write(out, bytes.data() + written, static_cast<std::size_t>(tail)) != tail) return 1;
-  }
-  close(in);
-  return close(out) == 0 ? 0 : 1;
+  if (platform::Close(input.handle) != 0) return 1;
+  if (!FlushAll(file) || platform::Close(file.handle) != 0) return 1;
+  return FlushAll(console) ? 0 : 1;
 }

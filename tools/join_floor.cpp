@@ -1,61 +1,83 @@
 // The yardstick of the join benchmark: the system calls a join of track logs
-// must make and nothing else. It reads the first input's header, creates the
-// output and writes the header, then for each input reads its header and
-// each point with one read and writes each point with one write, and at the
-// end reads the output's header back and rewrites it.
+// makes and nothing else, in the program's order. It reads the first input's
+// header, creates the output and writes the header; then for each input it
+// opens it, reads its header, asks its size, reads each point with one read
+// and writes it with one write, asks the size again at the end and closes
+// it; at the end it reads the output's header back and rewrites it.
+//
+// With --console, the console text that the program printed for the same
+// run is written to standard output (a file or a pipe, as the program's was)
+// in the program's 128-byte blocks at the program's moments: each input's
+// block up to its separator line after the input's header is read, the
+// summary before the header is read back, the tail at the end.
+//
+// With --repaired, the header it rewrites is the first 96 bytes of the given
+// file (the track log the program wrote), so that the output is the
+// program's byte for byte; without it, the first input's header as read.
 //
 // It makes its calls through the program's own seam to the system
 // (platform/platform.h), which adds nothing but the call itself, so the
 // same floor builds for Linux and for Windows.
 //
-//   join_floor IN... OUT
+//   join_floor [--console CONSOLE] [--repaired TRACKLOG] IN... OUT
 
-#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
+#include "tools/block_replay.h"
 
-namespace platform = pathmend::platform;
+using namespace pathmend;
+using namespace pathmend::floors;
 
 namespace {
 
-bool ReadAll(platform::Handle file, char* bytes, std::size_t size, bool& atEnd) {
-  std::size_t done = 0;
-  if (platform::Read(file, bytes, size, done) != 0) return false;
-  atEnd = done == 0;
-  return done == size || atEnd;
-}
-
-bool WriteAll(platform::Handle file, const char* bytes, std::size_t size) {
-  std::size_t done = 0;
-  return platform::Write(file, bytes, size, done) == 0 && done == size;
-}
+constexpr std::string_view kSeparatorLine = "- - - - - - - - - - - - -\r\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return 2;
-  char header[96];
-  char point[20];
-  std::int32_t error = 0;
-  bool atEnd = false;
-  const platform::Handle first = platform::OpenExisting(argv[1], error);
-  if (first == platform::kInvalidHandle || !ReadAll(first, header, 96, atEnd) || atEnd) return 1;
-  platform::Close(first);
-  const platform::Handle out = platform::CreateAlways(argv[argc - 1], true, error);
-  if (out == platform::kInvalidHandle || !WriteAll(out, header, 96)) return 1;
-  for (int i = 1; i < argc - 1; ++i) {
-    const platform::Handle in = platform::OpenExisting(argv[i], error);
-    if (in == platform::kInvalidHandle || !ReadAll(in, header, 96, atEnd) || atEnd) return 1;
-    for (;;) {
-      // The end: one call more per input, as the program's size check.
-      if (!ReadAll(in, point, 20, atEnd)) return 1;
-      if (atEnd) break;
-      if (!WriteAll(out, point, 20)) return 1;
+  int first = 1;
+  BlockReplay console;
+  platform::MappedFile repaired;
+  while (argc - first > 2 && std::string_view(argv[first]).starts_with("--")) {
+    const std::string_view option = argv[first];
+    if (option == "--console") {
+      if (!MapText(argv[first + 1], console.text)) return 1;
+      console.handle = platform::StandardOutput();
+      platform::KindOf(console.handle);
+    } else if (option == "--repaired") {
+      if (!MapText(argv[first + 1], repaired) || repaired.size < kHeaderSize) return 1;
+    } else {
+      return 2;
     }
-    platform::Close(in);
+    first += 2;
   }
-  if (platform::Seek(out, 0) != 0 || !ReadAll(out, header, 96, atEnd) || atEnd) return 1;
-  if (platform::Seek(out, 0) != 0 || !WriteAll(out, header, 96)) return 1;
-  return platform::Close(out) == 0 ? 0 : 1;
+  if (argc - first < 2) return 2;
+  const std::string_view consoleText(console.text.bytes, console.text.size);
+  char header[kHeaderSize];
+  char point[kPointSize];
+  InputReplay input;
+  if (!OpenInput(argv[first], input, header) || platform::Close(input.handle) != 0) return 1;
+  std::int32_t error = 0;
+  const platform::Handle out = platform::CreateAlways(argv[argc - 1], true, error);
+  if (out == platform::kInvalidHandle || !WriteWhole(out, header, kHeaderSize)) return 1;
+  std::size_t blockEnd = 0;  // the end of the console text of the inputs so far
+  for (int i = first; i < argc - 1; ++i) {
+    if (!OpenInput(argv[i], input, header)) return 1;
+    const std::size_t separator = consoleText.find(kSeparatorLine, blockEnd);
+    if (separator != std::string_view::npos) blockEnd = separator + kSeparatorLine.size();
+    if (!ReachBytes(console, blockEnd)) return 1;
+    while (MorePoints(input)) {
+      if (!ReadPoint(input, point) || !WriteWhole(out, point, kPointSize)) return 1;
+    }
+    if (platform::Close(input.handle) != 0) return 1;
+  }
+  // The summary, then the header read back and rewritten.
+  if (!ReachBytes(console, console.text.size)) return 1;
+  if (platform::Seek(out, 0) != 0 || !ReadWhole(out, header, kHeaderSize)) return 1;
+  const char* rewritten = repaired.bytes != nullptr ? repaired.bytes : header;
+  if (platform::Seek(out, 0) != 0 || !WriteWhole(out, rewritten, kHeaderSize)) return 1;
+  if (platform::Close(out) != 0) return 1;
+  return FlushAll(console) ? 0 : 1;
 }

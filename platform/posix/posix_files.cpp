@@ -10,6 +10,7 @@
 #include <locale.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -284,6 +285,27 @@ bool SameFile(const std::string& first, const std::string& second) {
   struct stat b {};
   if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::int32_t MapFile(const std::string& name, MappedFile& mapped) {
+  mapped = MappedFile{};
+  std::int32_t error = kNoError;
+  const Handle handle = OpenWith(name, O_RDONLY, error);
+  if (handle == kInvalidHandle) return error;
+  std::uint64_t size = 0;
+  error = FileSize(handle, size);
+  if (error == kNoError && size > 0) {
+    void* view = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, Fd(handle), 0);
+    if (view == MAP_FAILED) {
+      error = ErrorFromErrno(errno, name);
+    } else {
+      mapped.bytes = static_cast<const char*>(view);
+      mapped.size = size;
+    }
+  }
+  // The mapping outlives the descriptor.
+  ::close(Fd(handle));
+  return error;
 }
 
 }  // namespace pathmend::platform

@@ -187,4 +187,30 @@ bool SameFile(const std::string& first, const std::string& second) {
          a.nFileIndexLow == b.nFileIndexLow;
 }
 
+std::int32_t MapFile(const std::string& name, MappedFile& mapped) {
+  mapped = MappedFile{};
+  std::int32_t error = kNoError;
+  const Handle handle =
+      CreateWith(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, error);
+  if (handle == kInvalidHandle) return error;
+  std::uint64_t size = 0;
+  error = FileSize(handle, size);
+  if (error == kNoError && size > 0) {
+    // The view keeps the section open; the handles can go at once.
+    const HANDLE section =
+        ::CreateFileMappingA(Native(handle), nullptr, PAGE_READONLY, 0, 0, nullptr);
+    const void* view =
+        section == nullptr ? nullptr : ::MapViewOfFile(section, FILE_MAP_READ, 0, 0, 0);
+    if (view == nullptr) {
+      error = LastError();
+    } else {
+      mapped.bytes = static_cast<const char*>(view);
+      mapped.size = static_cast<std::size_t>(size);
+    }
+    if (section != nullptr) ::CloseHandle(section);
+  }
+  ::CloseHandle(Native(handle));
+  return error;
+}
+
 }  // namespace pathmend::platform
