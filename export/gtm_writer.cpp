@@ -30,15 +30,14 @@ void OpenGtm(TextStream& stream, const std::string& fileName) {
 }
 
 void WriteGtmPoint(TextStream& stream, const TrackPoint& point) {
-  // The time is converted before any character of the line is written.
-  const std::string time = GtmTimeText(PointTimeToLocal(point.Time));
-  // The line is built in one string that keeps its room from point to point.
+  // The line is built in one string that keeps its room from point to point;
+  // the time is converted (and may fail) before any of it is written.
   static std::string line;
   line.assign("t,d,");
   AppendFixedNotation(line, CoordinateDegrees(point.Lat), 6);
   line += ',';
   AppendFixedNotation(line, CoordinateDegrees(point.Lon), 6);
-  line += time;
+  AppendGtmTimeText(line, PointTimeToLocal(point.Time), RunLocaleFormats());
   AppendFixedNotation(line, static_cast<Extended>(point.Alt) / 10, 1);
   line += ",0";
   WriteText(stream, line);

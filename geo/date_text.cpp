@@ -280,8 +280,70 @@ std::string DefaultDateTimeText(DateTimeValue value) {
   return DefaultDateTimeText(value, RunLocaleFormats());
 }
 
+namespace {
+
+// Whether the lead-byte test takes a byte of the point time's picture for
+// the first byte of a two-byte character, which would change how the picture
+// reads. No code page's test does (they all leave ASCII alone), but the
+// answer is the test's to give. A test answers the same for a byte
+// throughout a run (the code page is fixed), so the answer is kept for the
+// last test asked.
+bool GtmPictureHasLeadByte(LeadByteTest isLeadByte) {
+  static LeadByteTest asked = nullptr;
+  static bool answer = false;
+  if (isLeadByte == nullptr) return false;
+  if (isLeadByte != asked) {
+    answer = false;
+    for (const char c : kGtmTimePicture) answer = answer || isLeadByte(c);
+    asked = isLeadByte;
+  }
+  return answer;
+}
+
+// Two decimal digits of a value below 100.
+char* TwoDigits(char* out, unsigned value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
+}
+
+}  // namespace
+
+void AppendGtmTimeText(std::string& text, DateTimeValue value, const LocaleFormats& formats) {
+  const DateTimeFields time = SplitDateTime(value);
+  if (GtmPictureHasLeadByte(formats.isLeadByte)) {
+    Output out;
+    Renderer renderer{formats, time, out};
+    renderer.Picture(kGtmTimePicture, 0);
+    text.append(out.bytes, out.size);
+    return;
+  }
+  // What the picture renders to, written straight: the quoted slashes are
+  // literal, every field has two digits (the year modulo 100), the hour is
+  // on the 24-hour clock (no marker follows it), and each ":" is the
+  // locale's time separator, or nothing when that is NUL.
+  char bytes[19];
+  char* p = bytes;
+  *p++ = ',';
+  p = TwoDigits(p, time.month);
+  *p++ = '/';
+  p = TwoDigits(p, time.day);
+  *p++ = '/';
+  p = TwoDigits(p, time.year % 100u);
+  *p++ = ',';
+  p = TwoDigits(p, time.hour);
+  if (formats.timeSep != '\0') *p++ = formats.timeSep;
+  p = TwoDigits(p, time.minute);
+  if (formats.timeSep != '\0') *p++ = formats.timeSep;
+  p = TwoDigits(p, time.second);
+  *p++ = ',';
+  text.append(bytes, static_cast<std::size_t>(p - bytes));
+}
+
 std::string GtmTimeText(DateTimeValue value, const LocaleFormats& formats) {
-  return RenderDateTime(kGtmTimePicture, value, formats);
+  std::string text;
+  AppendGtmTimeText(text, value, formats);
+  return text;
 }
 
 std::string GtmTimeText(DateTimeValue value) { return GtmTimeText(value, RunLocaleFormats()); }

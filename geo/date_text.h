@@ -30,4 +30,9 @@ std::string DefaultDateTimeText(DateTimeValue value);
 std::string GtmTimeText(DateTimeValue value, const LocaleFormats& formats);
 std::string GtmTimeText(DateTimeValue value);
 
+// The same text, appended to `text`: the text export calls this once a point
+// and reuses its line. The value is split (and may fail) before anything is
+// appended.
+void AppendGtmTimeText(std::string& text, DateTimeValue value, const LocaleFormats& formats);
+
 }  // namespace pathmend

@@ -1,12 +1,15 @@
 #include "geo/date_text.h"
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "geo/date_time.h"
 #include "geo/locale_formats.h"
+#include "runtime/failure.h"
 
 namespace pathmend {
 namespace {
@@ -396,6 +399,47 @@ TEST(RenderDateTime, EraTokens) {
 bool Cp932Lead(char byte) {
   const auto b = static_cast<unsigned char>(byte);
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// The text export writes the point time straight, not through the picture
+// renderer; both must give the same bytes for every value and every locale,
+// also when a lead-byte test claims bytes of the picture (the renderer then
+// writes it).
+bool ClaimsPictureBytes(char byte) { return byte == 'm' || byte == ':'; }
+
+TEST(AppendGtmTimeText, AppendsWhatThePictureRenders) {
+  std::vector<LocaleFormats> locales = {LocaleFormats{}, LocaleA(), LocaleB()};
+  for (const char timeSep : {'.', '\0', 'h'}) {
+    LocaleFormats formats;
+    formats.timeSep = timeSep;
+    locales.push_back(formats);
+  }
+  LocaleFormats japanese;
+  japanese.isLeadByte = &Cp932Lead;
+  locales.push_back(japanese);
+  LocaleFormats claiming;
+  claiming.isLeadByte = &ClaimsPictureBytes;
+  locales.push_back(claiming);
+
+  std::mt19937 random(1966u);
+  for (int i = 0; i < 3000; ++i) {
+    const auto year = static_cast<std::uint16_t>(1 + random() % 9999);
+    const auto month = static_cast<std::uint16_t>(1 + random() % 12);
+    const auto day = static_cast<std::uint16_t>(1 + random() % 28);
+    const DateTimeValue value =
+        Moment(year, month, day, static_cast<std::uint16_t>(random() % 24),
+               static_cast<std::uint16_t>(random() % 60), static_cast<std::uint16_t>(random() % 60),
+               static_cast<std::uint16_t>(random() % 1000));
+    for (const LocaleFormats& formats : locales) {
+      std::string text = "t,d,";
+      AppendGtmTimeText(text, value, formats);
+      ASSERT_EQ(text, "t,d," + RenderDateTime(kGtmTimePicture, value, formats)) << value;
+    }
+  }
+  // A value the calendar cannot split fails before anything is appended.
+  std::string text = "t,d,";
+  EXPECT_THROW(AppendGtmTimeText(text, 2958466.0, LocaleFormats{}), Failure);
+  EXPECT_EQ(text, "t,d,");
 }
 
 // The second byte of a two-byte character can be an ASCII letter: the year
