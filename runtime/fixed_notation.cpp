@@ -1,9 +1,18 @@
 #include "runtime/fixed_notation.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+
+#include "runtime/fixed_notation_paths.h"
+
+// The integer steps are a chain of small helpers; inlined into their one
+// caller, they compile to straight-line code.
+#define PATHMEND_INLINE [[gnu::always_inline]] inline
 
 namespace pathmend {
 namespace {
@@ -129,6 +138,321 @@ void AppendExponentForm(std::string& text, bool negative, const int (&d)[19], in
   text += DigitChar(exponent % 10);
 }
 
+// ---------------------------------------------------------------------------
+// The same steps in integer arithmetic.
+//
+// A positive value is held as q * 2^(b - 63): q its 64-bit significand with
+// the top bit set, b its binary exponent. Every extended operation of the
+// steps rounds an exact result to 64 significant bits; the helpers below
+// compute that exact result (or enough of its bits) in integers and round it
+// the same way, so they give the very bits the extended operations give.
+
+// A 128-bit unsigned integer as two halves.
+struct Wide {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+// The full product a * b. Targets without a 128-bit integer type (32-bit
+// x86) take it from four 32 x 32-bit products.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Unsigned128;
+
+PATHMEND_INLINE Wide Multiply(std::uint64_t a, std::uint64_t b) {
+  const Unsigned128 product = static_cast<Unsigned128>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+}
+#else
+PATHMEND_INLINE Wide Multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+  const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+  const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
+  const std::uint64_t highLow = aHigh * bLow, highHigh = aHigh * bHigh;
+  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
+  return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+          (middle << 32) | (lowLow & 0xFFFFFFFFu)};
+}
+#endif
+
+// 1 / 5^f as the 128-bit integer M = ceil(2^(128 + L) / 5^f), where L is the
+// integer with 2^L < 5^f < 2^(L+1); so 2^127 < M < 2^128.
+struct Reciprocal {
+  std::uint64_t high;
+  std::uint64_t low;
+  int log2Floor;  // L
+};
+
+// The largest f the integer steps divide by: a value below 2^64 has b <= 63,
+// and floor(63 * 19728 / 65536) is 18.
+constexpr int kMaxScalingPower = 18;
+
+// Long division of 2^(128 + L) by 5^f, one bit at a time (at compile time).
+constexpr Reciprocal ReciprocalOfPowerOfFive(int f) {
+  std::uint64_t divisor = 1;
+  for (int i = 0; i < f; ++i) divisor *= 5;
+  int l = 0;
+  while ((divisor >> (l + 1)) != 0) ++l;
+  Reciprocal r{0, 0, l};
+  std::uint64_t remainder = 0;
+  for (int bit = 128 + l; bit >= 0; --bit) {
+    remainder = remainder * 2 + (bit == 128 + l ? 1 : 0);
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      if (bit >= 64) {
+        r.high |= std::uint64_t{1} << (bit - 64);
+      } else {
+        r.low |= std::uint64_t{1} << bit;
+      }
+    }
+  }
+  if (remainder != 0 && ++r.low == 0) ++r.high;  // round up
+  return r;
+}
+
+constexpr std::array<Reciprocal, kMaxScalingPower + 1> kReciprocals = [] {
+  std::array<Reciprocal, kMaxScalingPower + 1> table{};
+  for (int f = 1; f <= kMaxScalingPower; ++f)
+    table[static_cast<std::size_t>(f)] = ReciprocalOfPowerOfFive(f);
+  return table;
+}();
+
+static_assert(kReciprocals[1].high == 0xCCCCCCCCCCCCCCCCULL &&
+              kReciprocals[1].low == 0xCCCCCCCCCCCCCCCDULL && kReciprocals[1].log2Floor == 2);
+static_assert(kReciprocals[18].high >> 63 == 1 && kReciprocals[18].log2Floor == 41);
+
+// q * 2^(b - 63) divided by 10^f (1 <= f <= 18), rounded to 64 bits as the
+// extended division by the exact power 10^f rounds it.
+//
+// 10^f is 5^f * 2^f, and the power of two only moves the exponent, so the
+// significand is q / 5^f rounded to 64 bits. W = floor(q * M / 2^64) stands
+// for q * 2^(64 + L) / 5^f, which lies between 2^126 and 2^128. It is off by
+// less than 1 (q * (M - 2^(128+L)/5^f) < 2^64), and the exact quotient is a
+// multiple of 1/5^f, at least 2^-42 away from the next integer unless it is
+// one; so W's bits from bit 62 up are the exact quotient's own. Those are
+// the 64 kept bits and the one after them.
+//
+// That next bit alone decides the rounding, because the exact quotient is
+// never a tie: when 5^f divides q the quotient is an integer of at most 62
+// bits (no rounding at all); otherwise it has no finite binary expansion, so
+// its bits below the kept ones are never 1 followed by zeros only.
+PATHMEND_INLINE void DivideByPowerOfTen(std::uint64_t& q, int& b, int f) {
+  const Reciprocal& r = kReciprocals[static_cast<std::size_t>(f)];
+  const Wide low = Multiply(q, r.low);
+  const Wide high = Multiply(q, r.high);
+  const std::uint64_t wLow = high.low + low.high;
+  const std::uint64_t wHigh = high.high + (wLow < low.high ? 1 : 0);
+  // W from bit 63 up when it reaches 2^127, else from bit 62 up (one more
+  // place of the quotient, one less of the exponent); without a branch, as
+  // either is as likely as the other.
+  const auto belowTop = static_cast<int>(1 - (wHigh >> 63));
+  std::uint64_t kept = (wHigh << belowTop) | ((wLow >> 63) & static_cast<std::uint64_t>(belowTop));
+  const std::uint64_t next = (wLow >> (63 - belowTop)) & 1;
+  b -= f + r.log2Floor + belowTop;
+  kept += next;
+  if (kept == 0) {  // rounded up out of 64 bits: 2^64 is 2^63 one place up
+    kept = std::uint64_t{1} << 63;
+    ++b;
+  }
+  q = kept;
+}
+
+constexpr std::uint64_t kFiveTo17 = 762939453125ULL;
+
+// The 19-digit intermediate of s = q * 2^(b - 63), s < 16: s * 10^17 rounded
+// to 64 bits, then to an integer, both to nearest with ties to even, as the
+// extended multiplication and the rounding to an integer do it.
+//
+// s * 10^17 is exactly P * 2^(b - 46) with P = q * 5^17, a product of 103 or
+// 104 bits; it is rounded to 64 bits from all of its dropped bits (so a tie
+// is seen as one). As s * 10^17 < 2^61, the rounded value keeps 3 or more
+// bits below the units, and the second rounding reads them all.
+PATHMEND_INLINE std::uint64_t Intermediate(std::uint64_t q, int b) {
+  const Wide p = Multiply(q, kFiveTo17);
+  const int drop = static_cast<int>(std::bit_width(p.high));  // 39 or 40
+  std::uint64_t kept = (p.high << (64 - drop)) | (p.low >> drop);
+  const std::uint64_t rest = p.low & ((std::uint64_t{1} << drop) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+  int exponent = b - 46 + drop;  // the rounded value is kept * 2^exponent
+  // The roundings add 0 or 1 without a branch: the direction is as random as
+  // the value's low bits.
+  kept += static_cast<std::uint64_t>((rest > half) | ((rest == half) & ((kept & 1) != 0)));
+  if (kept == 0) {
+    kept = std::uint64_t{1} << 63;
+    ++exponent;
+  }
+  const int shift = -exponent;                                      // 3 or more
+  if (shift > 64) return 0;                                         // below 1/2
+  if (shift == 64) return kept > (std::uint64_t{1} << 63) ? 1 : 0;  // 1/2 itself goes to 0
+  std::uint64_t m = kept >> shift;
+  const std::uint64_t fraction = kept & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t halfUnit = std::uint64_t{1} << (shift - 1);
+  m +=
+      static_cast<std::uint64_t>((fraction > halfUnit) | ((fraction == halfUnit) & ((m & 1) != 0)));
+  return m;
+}
+
+// floor(x / 10^k) for x < 2^61 and k = 1..17, as floor(x * M / 2^(61 + l))
+// with 2^(l-1) < 10^k < 2^l and M = ceil(2^(61 + l) / 10^k) < 2^63. The
+// product overshoots x / 10^k by less than x / 2^(61 + l) < 2^-l < 10^-k,
+// and x / 10^k is at least 10^-k below the next integer unless it is one; so
+// the floor is exact.
+struct DecimalDivisor {
+  std::uint64_t multiplier;  // M
+  int shift;                 // l - 3: the shift of the product's high half
+};
+
+constexpr int kMaxDecimalDivisor = 17;
+
+constexpr std::array<std::uint64_t, kMaxDecimalDivisor> kTenToThe = [] {
+  std::array<std::uint64_t, kMaxDecimalDivisor> table{};
+  std::uint64_t power = 1;
+  for (auto& entry : table) {
+    entry = power;
+    power *= 10;
+  }
+  return table;
+}();
+
+constexpr DecimalDivisor MakeDecimalDivisor(int k) {
+  std::uint64_t divisor = 1;
+  for (int i = 0; i < k; ++i) divisor *= 10;
+  int l = 0;
+  while ((std::uint64_t{1} << l) < divisor) ++l;
+  std::uint64_t quotient = 0, remainder = 0;
+  for (int bit = 61 + l; bit >= 0; --bit) {
+    remainder = remainder * 2 + (bit == 61 + l ? 1 : 0);
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      quotient |= std::uint64_t{1} << bit;  // the quotient is below 2^63
+    }
+  }
+  return {quotient + (remainder != 0 ? 1 : 0), l - 3};
+}
+
+constexpr std::array<DecimalDivisor, kMaxDecimalDivisor + 1> kDecimalDivisors = [] {
+  std::array<DecimalDivisor, kMaxDecimalDivisor + 1> table{};
+  for (int k = 1; k <= kMaxDecimalDivisor; ++k)
+    table[static_cast<std::size_t>(k)] = MakeDecimalDivisor(k);
+  return table;
+}();
+
+PATHMEND_INLINE std::uint64_t DivideByTenTo(std::uint64_t x, int k) {
+  const DecimalDivisor& divisor = kDecimalDivisors[static_cast<std::size_t>(k)];
+  return Multiply(x, divisor.multiplier).high >> divisor.shift;
+}
+
+static_assert(std::endian::native == std::endian::little,
+              "the digit groups are stored as little-endian words");
+
+// The 8 decimal digits of v < 10^8 as characters in one word, the first
+// digit in the lowest byte. The word is split into lanes without any
+// division: 4 digits per 32-bit lane, then 2 per 16-bit lane, then 1 per
+// byte. Each split multiplies by a reciprocal that is exact for the lane's
+// range: x * 10486 >> 20 is x / 100 for x < 10000 (overshoot below 0.003),
+// x * 103 >> 10 is x / 10 for x < 100 (below 0.06), and no product reaches
+// into the next lane.
+PATHMEND_INLINE std::uint64_t EightDigitChars(std::uint32_t v) {
+  const std::uint64_t fours = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+  const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007FULL;
+  const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
+  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000FULL;
+  const std::uint64_t ones = tens | ((twos - tens * 10) << 8);
+  return ones + 0x3030303030303030ULL;
+}
+
+void StoreWord(char* out, std::uint64_t word) { std::memcpy(out, &word, sizeof word); }
+
+// Room for the integer steps' text and for the stores around it.
+struct TextBuffer {
+  char bytes[128];
+};
+
+// The text by the integer steps, from the value's bits, written into
+// `buffer`; returns where it begins and its length, or a null pointer for
+// the values the steps leave to the extended ones. Taking the bits rather
+// than the value keeps the value out of the x87 registers on the way here.
+std::pair<const char*, std::size_t> IntegerStepsText(const ExtendedBits bits, int decimals,
+                                                     TextBuffer& buffer) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > fixed_notation::kIntegerStepsMaxDecimals) return {nullptr, 0};
+  const int exponentField = bits.signAndExponent & 0x7FFF;
+  const bool negative = (bits.signAndExponent & 0x8000) != 0;
+  std::uint64_t q = bits.significand;
+  int e = 0;
+  std::uint64_t m = 0;
+  if (exponentField != 0 || q != 0) {
+    // Denormals and encodings without the integer bit where it belongs go to
+    // the extended steps, as do the infinities, not-a-numbers and values from
+    // 2^64 on.
+    if (exponentField == 0 || (q >> 63) == 0) return {nullptr, 0};
+    int b = exponentField - 16383;
+    if (b > 63) return {nullptr, 0};
+    // The scaling loop of the extended steps, from a = 10 on (b = 3 and
+    // q >= 0xA000000000000000 is 10 and up). With b <= 63, f is at most 18,
+    // and each division lowers b, so f is 0 after at most two divisions.
+    if (b > 3 || (b == 3 && q >= 0xA000000000000000ULL)) {
+      for (;;) {
+        const int f = (b * 19728) / 65536;
+        if (f == 0) break;
+        e += f;
+        DivideByPowerOfTen(q, b, f);
+      }
+    }
+    m = Intermediate(q, b);
+  }
+
+  // The result digits R0..Rn (n = E + 1 + decimals). Below 18, half up by
+  // the single digit D(n+1) is the ordinary half-up rounding of the
+  // intermediate to its first n + 1 digits: the digits after D(n+1) cannot
+  // change whether the part cut off reaches half a unit. So R0..Rn is
+  // (m + 5 * 10^(k-1)) / 10^k with k = 18 - n, a number of n + 1 digits (a
+  // carry turns R0 into 1 at most). From 18 on, R0..R18 is m itself and the
+  // places after it are zeros.
+  const int n = e + 1 + decimals;
+  // Chosen without a branch: with 15 decimals, values from 100 up take the
+  // second way and smaller ones the first.
+  const bool cut = n < 18;
+  const int k = cut ? 18 - n : 1;
+  const std::uint64_t rounded =
+      DivideByTenTo(m + 5 * kTenToThe[static_cast<std::size_t>(k - 1)], k);
+  const std::uint64_t w = cut ? rounded : m;
+  const int start = cut ? 23 - n : 5;  // where R0 stands among the 24 digits of w
+  // w as three groups of 8 digit characters; beyond them, zeros only.
+  constexpr std::uint64_t kTenTo8 = 100000000;
+  constexpr std::uint64_t kEightZeros = 0x3030303030303030ULL;
+  const std::uint64_t high16 = w / kTenTo8, top = high16 / kTenTo8;
+  const std::uint64_t groups[5] = {
+      EightDigitChars(static_cast<std::uint32_t>(top)),
+      EightDigitChars(static_cast<std::uint32_t>(high16 - top * kTenTo8)),
+      EightDigitChars(static_cast<std::uint32_t>(w - high16 * kTenTo8)), kEightZeros, kEightZeros};
+  const bool firstIsZero = ((groups[start / 8] >> (8 * (start % 8))) & 0xFF) == '0';
+  const int first = start + (firstIsZero ? 1 : 0);  // R0 is dropped when it is 0
+
+  // Layout: digit place p of w goes to base + p before the point and to
+  // base + p + 1 from the first decimal (place `point`, at most 26) on. Each
+  // group is stored whole at the place of its first digit; then the 8 places
+  // from the point on are stored again, one further right, from the two
+  // groups around the point, which puts the digits the group with the point
+  // left behind where they belong. Places left of the text (leading zeros
+  // of w, a dropped R0) fall into the room in front of it; the point and the
+  // sign come last.
+  char* const text0 = buffer.bytes + 32;
+  const int sign = negative ? 1 : 0;
+  char* const base = text0 + sign - first;
+  const int point = start + e + 2;
+  const int last = start + n;
+  for (int g = 0; g < 3; ++g) StoreWord(base + 8 * g + (8 * g >= point ? 1 : 0), groups[g]);
+  for (int g = 3; 8 * g <= last; ++g)
+    StoreWord(base + 8 * g + (8 * g >= point ? 1 : 0), kEightZeros);
+  const int pointGroup = point / 8, pointPlace = 8 * (point % 8);
+  StoreWord(base + point + 1, (groups[pointGroup] >> pointPlace) |
+                                  ((groups[pointGroup + 1] << 1) << (63 - pointPlace)));
+  base[point] = '.';
+  if (negative) text0[0] = '-';
+  const int length = sign + (last + 1 - first) + (decimals > 0 ? 1 : 0);
+  return {text0, static_cast<std::size_t>(length)};
+}
+
 }  // namespace
 
 Extended NearestPowerOfTen(int k) {
@@ -139,12 +463,27 @@ Extended NearestPowerOfTen(int k) {
 }
 
 std::string FixedNotation(Extended x, int decimals) {
+  TextBuffer buffer;
+  const auto [begin, length] = IntegerStepsText(BitsOf(x), decimals, buffer);
+  if (begin != nullptr) return std::string(begin, length);
   std::string text;
-  AppendFixedNotation(text, x, decimals);
+  fixed_notation::AppendByExtendedSteps(text, x, decimals);
   return text;
 }
 
 void AppendFixedNotation(std::string& text, Extended x, int decimals) {
+  TextBuffer buffer;
+  const auto [begin, length] = IntegerStepsText(BitsOf(x), decimals, buffer);
+  if (begin != nullptr) {
+    text.append(begin, length);
+  } else {
+    fixed_notation::AppendByExtendedSteps(text, x, decimals);
+  }
+}
+
+namespace fixed_notation {
+
+void AppendByExtendedSteps(std::string& text, Extended x, int decimals) {
   if (decimals < 0) decimals = 0;
   if (x != x) {
     text += "Nan";
@@ -245,4 +584,13 @@ void AppendFixedNotation(std::string& text, Extended x, int decimals) {
   }
 }
 
+bool AppendByIntegerSteps(std::string& text, Extended x, int decimals) {
+  TextBuffer buffer;
+  const auto [begin, length] = IntegerStepsText(BitsOf(x), decimals, buffer);
+  if (begin == nullptr) return false;
+  text.append(begin, length);
+  return true;
+}
+
+}  // namespace fixed_notation
 }  // namespace pathmend
