@@ -291,73 +291,40 @@ PATHMEND_INLINE std::uint64_t Intermediate(std::uint64_t q, int b) {
   return m;
 }
 
-// floor(x / 10^k) for x < 2^61 and k = 1..17, as floor(x * M / 2^(61 + l))
-// with 2^(l-1) < 10^k < 2^l and M = ceil(2^(61 + l) / 10^k) < 2^63. The
-// product overshoots x / 10^k by less than x / 2^(61 + l) < 2^-l < 10^-k,
-// and x / 10^k is at least 10^-k below the next integer unless it is one; so
-// the floor is exact.
-struct DecimalDivisor {
-  std::uint64_t multiplier;  // M
-  int shift;                 // l - 3: the shift of the product's high half
-};
-
-constexpr int kMaxDecimalDivisor = 17;
-
-constexpr std::array<std::uint64_t, kMaxDecimalDivisor> kTenToThe = [] {
-  std::array<std::uint64_t, kMaxDecimalDivisor> table{};
-  std::uint64_t power = 1;
-  for (auto& entry : table) {
-    entry = power;
-    power *= 10;
+// 5 * 10^(17-n) for n = 0..17: half a unit of the intermediate's digit Dn.
+constexpr std::array<std::uint64_t, 18> kHalfUnits = [] {
+  std::array<std::uint64_t, 18> table{};
+  std::uint64_t half = 5;
+  for (int n = 17; n >= 0; --n) {
+    table[static_cast<std::size_t>(n)] = half;
+    half *= 10;
   }
   return table;
 }();
-
-constexpr DecimalDivisor MakeDecimalDivisor(int k) {
-  std::uint64_t divisor = 1;
-  for (int i = 0; i < k; ++i) divisor *= 10;
-  int l = 0;
-  while ((std::uint64_t{1} << l) < divisor) ++l;
-  std::uint64_t quotient = 0, remainder = 0;
-  for (int bit = 61 + l; bit >= 0; --bit) {
-    remainder = remainder * 2 + (bit == 61 + l ? 1 : 0);
-    if (remainder >= divisor) {
-      remainder -= divisor;
-      quotient |= std::uint64_t{1} << bit;  // the quotient is below 2^63
-    }
-  }
-  return {quotient + (remainder != 0 ? 1 : 0), l - 3};
-}
-
-constexpr std::array<DecimalDivisor, kMaxDecimalDivisor + 1> kDecimalDivisors = [] {
-  std::array<DecimalDivisor, kMaxDecimalDivisor + 1> table{};
-  for (int k = 1; k <= kMaxDecimalDivisor; ++k)
-    table[static_cast<std::size_t>(k)] = MakeDecimalDivisor(k);
-  return table;
-}();
-
-PATHMEND_INLINE std::uint64_t DivideByTenTo(std::uint64_t x, int k) {
-  const DecimalDivisor& divisor = kDecimalDivisors[static_cast<std::size_t>(k)];
-  return Multiply(x, divisor.multiplier).high >> divisor.shift;
-}
 
 static_assert(std::endian::native == std::endian::little,
               "the digit groups are stored as little-endian words");
 
+// "00" to "99", each pair as a 16-bit word with the first digit in the low
+// byte.
+constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (int i = 0; i < 100; ++i)
+    pairs[static_cast<std::size_t>(i)] =
+        static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+  return pairs;
+}();
+
 // The 8 decimal digits of v < 10^8 as characters in one word, the first
-// digit in the lowest byte. The word is split into lanes without any
-// division: 4 digits per 32-bit lane, then 2 per 16-bit lane, then 1 per
-// byte. Each split multiplies by a reciprocal that is exact for the lane's
-// range: x * 10486 >> 20 is x / 100 for x < 10000 (overshoot below 0.003),
-// x * 103 >> 10 is x / 10 for x < 100 (below 0.06), and no product reaches
-// into the next lane.
+// digit in the lowest byte: two halves of 4 digits, each two pairs from the
+// table.
 PATHMEND_INLINE std::uint64_t EightDigitChars(std::uint32_t v) {
-  const std::uint64_t fours = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
-  const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007FULL;
-  const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
-  const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000FULL;
-  const std::uint64_t ones = tens | ((twos - tens * 10) << 8);
-  return ones + 0x3030303030303030ULL;
+  const std::uint32_t high = v / 10000, low = v - high * 10000;
+  const std::uint32_t h1 = high / 100, h2 = high - h1 * 100, l1 = low / 100, l2 = low - l1 * 100;
+  return static_cast<std::uint64_t>(kDigitPairs[h1]) |
+         static_cast<std::uint64_t>(kDigitPairs[h2]) << 16 |
+         static_cast<std::uint64_t>(kDigitPairs[l1]) << 32 |
+         static_cast<std::uint64_t>(kDigitPairs[l2]) << 48;
 }
 
 void StoreWord(char* out, std::uint64_t word) { std::memcpy(out, &word, sizeof word); }
@@ -404,19 +371,13 @@ std::pair<const char*, std::size_t> IntegerStepsText(const ExtendedBits bits, in
   // The result digits R0..Rn (n = E + 1 + decimals). Below 18, half up by
   // the single digit D(n+1) is the ordinary half-up rounding of the
   // intermediate to its first n + 1 digits: the digits after D(n+1) cannot
-  // change whether the part cut off reaches half a unit. So R0..Rn is
-  // (m + 5 * 10^(k-1)) / 10^k with k = 18 - n, a number of n + 1 digits (a
-  // carry turns R0 into 1 at most). From 18 on, R0..R18 is m itself and the
-  // places after it are zeros.
+  // change whether the part cut off reaches half a unit. So R0..Rn are the
+  // first n + 1 of the 19 digits of w = m + 5 * 10^(17-n) (w < 2 * 10^18;
+  // the carry of a 9 rounded up runs into R0 at most). From 18 on, R0..R18
+  // are the digits of m itself and the places after them are zeros.
   const int n = e + 1 + decimals;
-  // Chosen without a branch: with 15 decimals, values from 100 up take the
-  // second way and smaller ones the first.
-  const bool cut = n < 18;
-  const int k = cut ? 18 - n : 1;
-  const std::uint64_t rounded =
-      DivideByTenTo(m + 5 * kTenToThe[static_cast<std::size_t>(k - 1)], k);
-  const std::uint64_t w = cut ? rounded : m;
-  const int start = cut ? 23 - n : 5;  // where R0 stands among the 24 digits of w
+  const std::uint64_t w = m + (n < 18 ? kHalfUnits[static_cast<std::size_t>(n)] : 0);
+  constexpr int start = 5;  // where R0 stands among the 24 digits of w
   // w as three groups of 8 digit characters; beyond them, zeros only.
   constexpr std::uint64_t kTenTo8 = 100000000;
   constexpr std::uint64_t kEightZeros = 0x3030303030303030ULL;
