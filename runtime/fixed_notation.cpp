@@ -378,6 +378,7 @@ std::pair<const char*, std::size_t> IntegerStepsText(const ExtendedBits bits, in
   const int n = e + 1 + decimals;
   const std::uint64_t w = m + (n < 18 ? kHalfUnits[static_cast<std::size_t>(n)] : 0);
   constexpr int start = 5;  // where R0 stands among the 24 digits of w
+  const int last = start + n;
   // w as three groups of 8 digit characters; beyond them, zeros only.
   constexpr std::uint64_t kTenTo8 = 100000000;
   constexpr std::uint64_t kEightZeros = 0x3030303030303030ULL;
@@ -385,7 +386,10 @@ std::pair<const char*, std::size_t> IntegerStepsText(const ExtendedBits bits, in
   const std::uint64_t groups[5] = {
       EightDigitChars(static_cast<std::uint32_t>(top)),
       EightDigitChars(static_cast<std::uint32_t>(high16 - top * kTenTo8)),
-      EightDigitChars(static_cast<std::uint32_t>(w - high16 * kTenTo8)), kEightZeros, kEightZeros};
+      // Texts that end within the first 16 places (up to 10 digits after
+      // R0) skip the third group.
+      last >= 16 ? EightDigitChars(static_cast<std::uint32_t>(w - high16 * kTenTo8)) : kEightZeros,
+      kEightZeros, kEightZeros};
   const bool firstIsZero = ((groups[start / 8] >> (8 * (start % 8))) & 0xFF) == '0';
   const int first = start + (firstIsZero ? 1 : 0);  // R0 is dropped when it is 0
 
@@ -401,7 +405,6 @@ std::pair<const char*, std::size_t> IntegerStepsText(const ExtendedBits bits, in
   const int sign = negative ? 1 : 0;
   char* const base = text0 + sign - first;
   const int point = start + e + 2;
-  const int last = start + n;
   for (int g = 0; g < 3; ++g) StoreWord(base + 8 * g + (8 * g >= point ? 1 : 0), groups[g]);
   for (int g = 3; 8 * g <= last; ++g)
     StoreWord(base + 8 * g + (8 * g >= point ? 1 : 0), kEightZeros);
