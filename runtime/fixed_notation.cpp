@@ -225,11 +225,12 @@ static_assert(kReciprocals[18].high >> 63 == 1 && kReciprocals[18].log2Floor == 
 //
 // 10^f is 5^f * 2^f, and the power of two only moves the exponent, so the
 // significand is q / 5^f rounded to 64 bits. W = floor(q * M / 2^64) stands
-// for q * 2^(64 + L) / 5^f, which lies between 2^126 and 2^128. It is off by
-// less than 1 (q * (M - 2^(128+L)/5^f) < 2^64), and the exact quotient is a
-// multiple of 1/5^f, at least 2^-42 away from the next integer unless it is
-// one; so W's bits from bit 62 up are the exact quotient's own. Those are
-// the 64 kept bits and the one after them.
+// for the exact V = q * 2^(64 + L) / 5^f, which lies between 2^126 and 2^128.
+// q * M / 2^64 exceeds V by less than 1, as M exceeds 2^(128+L) / 5^f by
+// less than 1 and q < 2^64. Counted in units of 2^62, that excess is below
+// 2^-62, while V / 2^62, a multiple of 1/5^f, is at least 5^-18 > 2^-42 below
+// the next integer unless it is one; so W's bits from bit 62 up are V's own.
+// Those are the 64 kept bits and the one after them.
 //
 // That next bit alone decides the rounding, because the exact quotient is
 // never a tie: when 5^f divides q the quotient is an integer of at most 62
