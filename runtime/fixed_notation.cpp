@@ -198,9 +198,11 @@ constexpr Reciprocal ReciprocalOfPowerOfFive(int f) {
     remainder = remainder * 2 + (bit == 128 + l ? 1 : 0);
     if (remainder >= divisor) {
       remainder -= divisor;
-      if (bit >= 64) {
+      // The quotient is below 2^128 (5^f > 2^L), so no bit from 128 up is
+      // ever set; the checks below the table confirm the top bit.
+      if (bit >= 64 && bit < 128) {
         r.high |= std::uint64_t{1} << (bit - 64);
-      } else {
+      } else if (bit < 64) {
         r.low |= std::uint64_t{1} << bit;
       }
     }
@@ -218,7 +220,12 @@ constexpr std::array<Reciprocal, kMaxScalingPower + 1> kReciprocals = [] {
 
 static_assert(kReciprocals[1].high == 0xCCCCCCCCCCCCCCCCULL &&
               kReciprocals[1].low == 0xCCCCCCCCCCCCCCCDULL && kReciprocals[1].log2Floor == 2);
-static_assert(kReciprocals[18].high >> 63 == 1 && kReciprocals[18].log2Floor == 41);
+constexpr bool AllReciprocalsHaveTheirTopBit() {
+  for (int f = 1; f <= kMaxScalingPower; ++f)
+    if (kReciprocals[static_cast<std::size_t>(f)].high >> 63 != 1) return false;
+  return true;
+}
+static_assert(AllReciprocalsHaveTheirTopBit() && kReciprocals[18].log2Floor == 41);
 
 // q * 2^(b - 63) divided by 10^f (1 <= f <= 18), rounded to 64 bits as the
 // extended division by the exact power 10^f rounds it.
@@ -269,7 +276,9 @@ constexpr std::uint64_t kFiveTo17 = 762939453125ULL;
 // bits below the units, and the second rounding reads them all.
 PATHMEND_INLINE std::uint64_t Intermediate(std::uint64_t q, int b) {
   const Wide p = Multiply(q, kFiveTo17);
-  const int drop = static_cast<int>(std::bit_width(p.high));  // 39 or 40
+  // P lies between 2^102 and 2^104 (2^63 <= q < 2^64, 2^39 < 5^17 < 2^40), so
+  // it has 39 or 40 bits more than the 64 kept.
+  const int drop = (p.high >> 39) != 0 ? 40 : 39;
   std::uint64_t kept = (p.high << (64 - drop)) | (p.low >> drop);
   const std::uint64_t rest = p.low & ((std::uint64_t{1} << drop) - 1);
   const std::uint64_t half = std::uint64_t{1} << (drop - 1);
@@ -406,9 +415,12 @@ std::pair<const char*, std::size_t> IntegerStepsText(const ExtendedBits bits, in
   const int sign = negative ? 1 : 0;
   char* const base = text0 + sign - first;
   const int point = start + e + 2;
-  for (int g = 0; g < 3; ++g) StoreWord(base + 8 * g + (8 * g >= point ? 1 : 0), groups[g]);
-  for (int g = 3; 8 * g <= last; ++g)
-    StoreWord(base + 8 * g + (8 * g >= point ? 1 : 0), kEightZeros);
+  for (int g = 0; g < 3; ++g) {
+    const int place = 8 * g;
+    StoreWord(base + place + (place >= point ? 1 : 0), groups[g]);
+  }
+  for (int place = 24; place <= last; place += 8)
+    StoreWord(base + place + (place >= point ? 1 : 0), kEightZeros);
   const int pointGroup = point / 8, pointPlace = 8 * (point % 8);
   StoreWord(base + point + 1, (groups[pointGroup] >> pointPlace) |
                                   ((groups[pointGroup + 1] << 1) << (63 - pointPlace)));
