@@ -1,9 +1,18 @@
 #include "runtime/fixed_notation.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+
+#include "runtime/fixed_notation_paths.h"
+
+// The integer steps are a chain of small helpers; inlined into their one
+// caller, they compile to straight-line code.
+#define PATHMEND_INLINE [[gnu::always_inline]] inline
 
 namespace pathmend {
 namespace {
@@ -129,6 +138,298 @@ void AppendExponentForm(std::string& text, bool negative, const int (&d)[19], in
   text += DigitChar(exponent % 10);
 }
 
+// ---------------------------------------------------------------------------
+// The same steps in integer arithmetic.
+//
+// A positive value is held as q * 2^(b - 63): q its 64-bit significand with
+// the top bit set, b its binary exponent. Every extended operation of the
+// steps rounds an exact result to 64 significant bits; the helpers below
+// compute that exact result (or enough of its bits) in integers and round it
+// the same way, so they give the very bits the extended operations give.
+
+// A 128-bit unsigned integer as two halves.
+struct Wide {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+// The full product a * b. Targets without a 128-bit integer type (32-bit
+// x86) take it from four 32 x 32-bit products.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Unsigned128;
+
+PATHMEND_INLINE Wide Multiply(std::uint64_t a, std::uint64_t b) {
+  const Unsigned128 product = static_cast<Unsigned128>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+}
+#else
+PATHMEND_INLINE Wide Multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+  const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+  const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
+  const std::uint64_t highLow = aHigh * bLow, highHigh = aHigh * bHigh;
+  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
+  return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+          (middle << 32) | (lowLow & 0xFFFFFFFFu)};
+}
+#endif
+
+// 1 / 5^f as the 128-bit integer M = ceil(2^(128 + L) / 5^f), where L is the
+// integer with 2^L < 5^f < 2^(L+1); so 2^127 < M < 2^128.
+struct Reciprocal {
+  std::uint64_t high;
+  std::uint64_t low;
+  int log2Floor;  // L
+};
+
+// The largest f the integer steps divide by: a value below 2^64 has b <= 63,
+// and floor(63 * 19728 / 65536) is 18.
+constexpr int kMaxScalingPower = 18;
+
+// Long division of 2^(128 + L) by 5^f, one bit at a time (at compile time).
+constexpr Reciprocal ReciprocalOfPowerOfFive(int f) {
+  std::uint64_t divisor = 1;
+  for (int i = 0; i < f; ++i) divisor *= 5;
+  int l = 0;
+  while ((divisor >> (l + 1)) != 0) ++l;
+  Reciprocal r{0, 0, l};
+  std::uint64_t remainder = 0;
+  for (int bit = 128 + l; bit >= 0; --bit) {
+    remainder = remainder * 2 + (bit == 128 + l ? 1 : 0);
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      // The quotient is below 2^128 (5^f > 2^L), so no bit from 128 up is
+      // ever set; the checks below the table confirm the top bit.
+      if (bit >= 64 && bit < 128) {
+        r.high |= std::uint64_t{1} << (bit - 64);
+      } else if (bit < 64) {
+        r.low |= std::uint64_t{1} << bit;
+      }
+    }
+  }
+  if (remainder != 0 && ++r.low == 0) ++r.high;  // round up
+  return r;
+}
+
+constexpr std::array<Reciprocal, kMaxScalingPower + 1> kReciprocals = [] {
+  std::array<Reciprocal, kMaxScalingPower + 1> table{};
+  for (int f = 1; f <= kMaxScalingPower; ++f)
+    table[static_cast<std::size_t>(f)] = ReciprocalOfPowerOfFive(f);
+  return table;
+}();
+
+static_assert(kReciprocals[1].high == 0xCCCCCCCCCCCCCCCCULL &&
+              kReciprocals[1].low == 0xCCCCCCCCCCCCCCCDULL && kReciprocals[1].log2Floor == 2);
+constexpr bool AllReciprocalsHaveTheirTopBit() {
+  for (int f = 1; f <= kMaxScalingPower; ++f)
+    if (kReciprocals[static_cast<std::size_t>(f)].high >> 63 != 1) return false;
+  return true;
+}
+static_assert(AllReciprocalsHaveTheirTopBit() && kReciprocals[18].log2Floor == 41);
+
+// q * 2^(b - 63) divided by 10^f (1 <= f <= 18), rounded to 64 bits as the
+// extended division by the exact power 10^f rounds it.
+//
+// 10^f is 5^f * 2^f, and the power of two only moves the exponent, so the
+// significand is q / 5^f rounded to 64 bits. W = floor(q * M / 2^64) stands
+// for the exact V = q * 2^(64 + L) / 5^f, which lies between 2^126 and 2^128.
+// q * M / 2^64 exceeds V by less than 1, as M exceeds 2^(128+L) / 5^f by
+// less than 1 and q < 2^64. Counted in units of 2^62, that excess is below
+// 2^-62, while V / 2^62, a multiple of 1/5^f, is at least 5^-18 > 2^-42 below
+// the next integer unless it is one; so W's bits from bit 62 up are V's own.
+// Those are the 64 kept bits and the one after them.
+//
+// That next bit alone decides the rounding, because the exact quotient is
+// never a tie: when 5^f divides q the quotient is an integer of at most 62
+// bits (no rounding at all); otherwise it has no finite binary expansion, so
+// its bits below the kept ones are never 1 followed by zeros only.
+PATHMEND_INLINE void DivideByPowerOfTen(std::uint64_t& q, int& b, int f) {
+  const Reciprocal& r = kReciprocals[static_cast<std::size_t>(f)];
+  const Wide low = Multiply(q, r.low);
+  const Wide high = Multiply(q, r.high);
+  const std::uint64_t wLow = high.low + low.high;
+  const std::uint64_t wHigh = high.high + (wLow < low.high ? 1 : 0);
+  // W from bit 63 up when it reaches 2^127, else from bit 62 up (one more
+  // place of the quotient, one less of the exponent); without a branch, as
+  // either is as likely as the other.
+  const auto belowTop = static_cast<int>(1 - (wHigh >> 63));
+  std::uint64_t kept = (wHigh << belowTop) | ((wLow >> 63) & static_cast<std::uint64_t>(belowTop));
+  const std::uint64_t next = (wLow >> (63 - belowTop)) & 1;
+  b -= f + r.log2Floor + belowTop;
+  kept += next;
+  if (kept == 0) {  // rounded up out of 64 bits: 2^64 is 2^63 one place up
+    kept = std::uint64_t{1} << 63;
+    ++b;
+  }
+  q = kept;
+}
+
+constexpr std::uint64_t kFiveTo17 = 762939453125ULL;
+
+// The 19-digit intermediate of s = q * 2^(b - 63), s < 16: s * 10^17 rounded
+// to 64 bits, then to an integer, both to nearest with ties to even, as the
+// extended multiplication and the rounding to an integer do it.
+//
+// s * 10^17 is exactly P * 2^(b - 46) with P = q * 5^17, a product of 103 or
+// 104 bits; it is rounded to 64 bits from all of its dropped bits (so a tie
+// is seen as one). As s * 10^17 < 2^61, the rounded value keeps 3 or more
+// bits below the units, and the second rounding reads them all.
+PATHMEND_INLINE std::uint64_t Intermediate(std::uint64_t q, int b) {
+  const Wide p = Multiply(q, kFiveTo17);
+  // P lies between 2^102 and 2^104 (2^63 <= q < 2^64, 2^39 < 5^17 < 2^40), so
+  // it has 39 or 40 bits more than the 64 kept.
+  const int drop = (p.high >> 39) != 0 ? 40 : 39;
+  std::uint64_t kept = (p.high << (64 - drop)) | (p.low >> drop);
+  const std::uint64_t rest = p.low & ((std::uint64_t{1} << drop) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+  int exponent = b - 46 + drop;  // the rounded value is kept * 2^exponent
+  // The roundings add 0 or 1 without a branch: the direction is as random as
+  // the value's low bits.
+  kept += static_cast<std::uint64_t>((rest > half) | ((rest == half) & ((kept & 1) != 0)));
+  if (kept == 0) {
+    kept = std::uint64_t{1} << 63;
+    ++exponent;
+  }
+  const int shift = -exponent;                                      // 3 or more
+  if (shift > 64) return 0;                                         // below 1/2
+  if (shift == 64) return kept > (std::uint64_t{1} << 63) ? 1 : 0;  // 1/2 itself goes to 0
+  std::uint64_t m = kept >> shift;
+  const std::uint64_t fraction = kept & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t halfUnit = std::uint64_t{1} << (shift - 1);
+  m +=
+      static_cast<std::uint64_t>((fraction > halfUnit) | ((fraction == halfUnit) & ((m & 1) != 0)));
+  return m;
+}
+
+// 5 * 10^(17-n) for n = 0..17: half a unit of the intermediate's digit Dn.
+constexpr std::array<std::uint64_t, 18> kHalfUnits = [] {
+  std::array<std::uint64_t, 18> table{};
+  std::uint64_t half = 5;
+  for (int n = 17; n >= 0; --n) {
+    table[static_cast<std::size_t>(n)] = half;
+    half *= 10;
+  }
+  return table;
+}();
+
+static_assert(std::endian::native == std::endian::little,
+              "the digit groups are stored as little-endian words");
+
+// "00" to "99", each pair as a 16-bit word with the first digit in the low
+// byte.
+constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (int i = 0; i < 100; ++i)
+    pairs[static_cast<std::size_t>(i)] =
+        static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+  return pairs;
+}();
+
+// The 8 decimal digits of v < 10^8 as characters in one word, the first
+// digit in the lowest byte: two halves of 4 digits, each two pairs from the
+// table.
+PATHMEND_INLINE std::uint64_t EightDigitChars(std::uint32_t v) {
+  const std::uint32_t high = v / 10000, low = v - high * 10000;
+  const std::uint32_t h1 = high / 100, h2 = high - h1 * 100, l1 = low / 100, l2 = low - l1 * 100;
+  return static_cast<std::uint64_t>(kDigitPairs[h1]) |
+         static_cast<std::uint64_t>(kDigitPairs[h2]) << 16 |
+         static_cast<std::uint64_t>(kDigitPairs[l1]) << 32 |
+         static_cast<std::uint64_t>(kDigitPairs[l2]) << 48;
+}
+
+void StoreWord(char* out, std::uint64_t word) { std::memcpy(out, &word, sizeof word); }
+
+// Room for the integer steps' text and for the stores around it.
+struct TextBuffer {
+  char bytes[128];
+};
+
+// The text by the integer steps, from the value's bits, written into
+// `buffer`; returns where it begins and its length, or a null pointer for
+// the values the steps leave to the extended ones. Taking the bits rather
+// than the value keeps the value out of the x87 registers on the way here.
+std::pair<const char*, std::size_t> IntegerStepsText(const ExtendedBits bits, int decimals,
+                                                     TextBuffer& buffer) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > fixed_notation::kIntegerStepsMaxDecimals) return {nullptr, 0};
+  const int exponentField = bits.signAndExponent & 0x7FFF;
+  const bool negative = (bits.signAndExponent & 0x8000) != 0;
+  std::uint64_t q = bits.significand;
+  int e = 0;
+  std::uint64_t m = 0;
+  if (exponentField != 0 || q != 0) {
+    // Denormals and encodings without the integer bit where it belongs go to
+    // the extended steps, as do the infinities, not-a-numbers and values from
+    // 2^64 on.
+    if (exponentField == 0 || (q >> 63) == 0) return {nullptr, 0};
+    int b = exponentField - 16383;
+    if (b > 63) return {nullptr, 0};
+    // The scaling loop of the extended steps, from a = 10 on (b = 3 and
+    // q >= 0xA000000000000000 is 10 and up). With b <= 63, f is at most 18,
+    // and each division lowers b, so f is 0 after at most two divisions.
+    if (b > 3 || (b == 3 && q >= 0xA000000000000000ULL)) {
+      for (;;) {
+        const int f = (b * 19728) / 65536;
+        if (f == 0) break;
+        e += f;
+        DivideByPowerOfTen(q, b, f);
+      }
+    }
+    m = Intermediate(q, b);
+  }
+
+  // The result digits R0..Rn (n = E + 1 + decimals). Below 18, half up by
+  // the single digit D(n+1) is the ordinary half-up rounding of the
+  // intermediate to its first n + 1 digits: the digits after D(n+1) cannot
+  // change whether the part cut off reaches half a unit. So R0..Rn are the
+  // first n + 1 of the 19 digits of w = m + 5 * 10^(17-n) (w < 2 * 10^18;
+  // the carry of a 9 rounded up runs into R0 at most). From 18 on, R0..R18
+  // are the digits of m itself and the places after them are zeros.
+  const int n = e + 1 + decimals;
+  const std::uint64_t w = m + (n < 18 ? kHalfUnits[static_cast<std::size_t>(n)] : 0);
+  constexpr int start = 5;  // where R0 stands among the 24 digits of w
+  const int last = start + n;
+  // w as three groups of 8 digit characters; beyond them, zeros only.
+  constexpr std::uint64_t kTenTo8 = 100000000;
+  constexpr std::uint64_t kEightZeros = 0x3030303030303030ULL;
+  const std::uint64_t high16 = w / kTenTo8, top = high16 / kTenTo8;
+  const std::uint64_t groups[5] = {
+      EightDigitChars(static_cast<std::uint32_t>(top)),
+      EightDigitChars(static_cast<std::uint32_t>(high16 - top * kTenTo8)),
+      // Texts that end within the first 16 places (up to 10 digits after
+      // R0) skip the third group.
+      last >= 16 ? EightDigitChars(static_cast<std::uint32_t>(w - high16 * kTenTo8)) : kEightZeros,
+      kEightZeros, kEightZeros};
+  const bool firstIsZero = ((groups[start / 8] >> (8 * (start % 8))) & 0xFF) == '0';
+  const int first = start + (firstIsZero ? 1 : 0);  // R0 is dropped when it is 0
+
+  // Layout: digit place p of w goes to base + p before the point and to
+  // base + p + 1 from the first decimal (place `point`, at most 26) on. Each
+  // group is stored whole at the place of its first digit; then the 8 places
+  // from the point on are stored again, one further right, from the two
+  // groups around the point, which puts the digits the group with the point
+  // left behind where they belong. Places left of the text (leading zeros
+  // of w, a dropped R0) fall into the room in front of it; the point and the
+  // sign come last.
+  char* const text0 = buffer.bytes + 32;
+  const int sign = negative ? 1 : 0;
+  char* const base = text0 + sign - first;
+  const int point = start + e + 2;
+  for (int g = 0; g < 3; ++g) {
+    const int place = 8 * g;
+    StoreWord(base + place + (place >= point ? 1 : 0), groups[g]);
+  }
+  for (int place = 24; place <= last; place += 8)
+    StoreWord(base + place + (place >= point ? 1 : 0), kEightZeros);
+  const int pointGroup = point / 8, pointPlace = 8 * (point % 8);
+  StoreWord(base + point + 1, (groups[pointGroup] >> pointPlace) |
+                                  ((groups[pointGroup + 1] << 1) << (63 - pointPlace)));
+  base[point] = '.';
+  if (negative) text0[0] = '-';
+  const int length = sign + (last + 1 - first) + (decimals > 0 ? 1 : 0);
+  return {text0, static_cast<std::size_t>(length)};
+}
+
 }  // namespace
 
 Extended NearestPowerOfTen(int k) {
@@ -139,12 +440,27 @@ Extended NearestPowerOfTen(int k) {
 }
 
 std::string FixedNotation(Extended x, int decimals) {
+  TextBuffer buffer;
+  const auto [begin, length] = IntegerStepsText(BitsOf(x), decimals, buffer);
+  if (begin != nullptr) return std::string(begin, length);
   std::string text;
-  AppendFixedNotation(text, x, decimals);
+  fixed_notation::AppendByExtendedSteps(text, x, decimals);
   return text;
 }
 
 void AppendFixedNotation(std::string& text, Extended x, int decimals) {
+  TextBuffer buffer;
+  const auto [begin, length] = IntegerStepsText(BitsOf(x), decimals, buffer);
+  if (begin != nullptr) {
+    text.append(begin, length);
+  } else {
+    fixed_notation::AppendByExtendedSteps(text, x, decimals);
+  }
+}
+
+namespace fixed_notation {
+
+void AppendByExtendedSteps(std::string& text, Extended x, int decimals) {
   if (decimals < 0) decimals = 0;
   if (x != x) {
     text += "Nan";
@@ -245,4 +561,13 @@ void AppendFixedNotation(std::string& text, Extended x, int decimals) {
   }
 }
 
+bool AppendByIntegerSteps(std::string& text, Extended x, int decimals) {
+  TextBuffer buffer;
+  const auto [begin, length] = IntegerStepsText(BitsOf(x), decimals, buffer);
+  if (begin == nullptr) return false;
+  text.append(begin, length);
+  return true;
+}
+
+}  // namespace fixed_notation
 }  // namespace pathmend

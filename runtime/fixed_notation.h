@@ -18,6 +18,21 @@ namespace pathmend {
 //   places beyond the intermediate's 19 digits are written as 0;
 // - from 2^120 on, the exponent form " 1.3E+0036" (space or "-", two
 //   significant digits, a four-digit exponent).
+//
+// How exact: the digits are those of the steps above done in the x87
+// extended format, every division, the multiplication into the intermediate
+// and its rounding to an integer each rounded to nearest with ties to even,
+// to the last bit. So they are not always the correctly rounded decimal of
+// x: the intermediate holds at most 19 significant digits and the text is
+// rounded twice (into the intermediate, then at the cut).
+//
+// How it is computed: zero and the normal values below 2^64 with up to 40
+// decimals (everything the program prints) go through integer arithmetic on
+// the 64-bit significand, with 128-bit products by powers of ten and their
+// reciprocals that reproduce each extended rounding exactly; all other
+// values (larger ones, denormals, the special values, more decimals) run
+// the extended-precision steps themselves. fixed_notation_paths.h names the
+// two ways, and a test holds them against each other.
 std::string FixedNotation(Extended x, int decimals);
 
 // The same text, appended to `text`: a caller that builds a line in a reused
