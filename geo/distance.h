@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
+#include "geo/extended_trig.h"
 #include "runtime/extended.h"
 
 namespace pathmend {
 
 // A stored coordinate count (1/1048576 degree) in degrees. Exact: a count has
 // at most 32 significant bits.
-double CoordinateDegrees(std::uint32_t count);
+inline double CoordinateDegrees(std::uint32_t count);
 
 // The sines and cosines of one position's latitude and longitude, in
 // extended. A track's consecutive legs share their points, so a caller can
@@ -27,19 +28,89 @@ struct PositionTrig {
 
 // The sines and cosines of a position given in degrees. Each angle becomes
 // radians as (pi * degrees) / 180, the product rounded first.
-PositionTrig PositionTrigOf(double latDegrees, double lonDegrees);
+inline PositionTrig PositionTrigOf(double latDegrees, double lonDegrees);
 
 // The distance in metres between point 1 and point 2 on a sphere of radius
 // 6378137 m, by the spherical law of cosines. 0 for s outside (-1, 1). The
 // order of the points matters to the last bits: the products are formed in a
 // fixed order.
-double GreatCircleDistance(const PositionTrig& point1, const PositionTrig& point2);
+inline double GreatCircleDistance(const PositionTrig& point1, const PositionTrig& point2);
 
 // The same from the coordinates in degrees: point 1 is (lat1, lon1).
 double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2);
 
 // Adds a distance in metres to a length in kilometres: metres / 1000 in
 // extended, plus the length in extended, rounded to double.
-double AddKilometres(double lengthKm, double metres);
+inline double AddKilometres(double lengthKm, double metres);
+
+// The definitions, inline: the length measurement calls them for every point.
+
+namespace distance_detail {
+
+// pi rounded to nearest in extended (significand C90FDAA22168C235); not the
+// double nearest pi.
+inline constexpr Extended kPi = 0xC90FDAA22168C235p-62L;
+inline constexpr Extended kHalfTurnDegrees = 180.0L;
+inline constexpr Extended kSphereRadiusMetres = 6378137.0L;
+
+// Degrees to radians: the product pi * degrees is rounded to extended first,
+// then divided by 180 and rounded again. Not degrees * (pi / 180).
+inline Extended Radians(double degrees) {
+  const Extended product = kPi * static_cast<Extended>(degrees);
+  return product / kHalfTurnDegrees;
+}
+
+}  // namespace distance_detail
+
+inline double CoordinateDegrees(std::uint32_t count) {
+  // Exact: count has at most 32 bits and 1048576 is 2^20.
+  return static_cast<double>(count) / 1048576.0;
+}
+
+inline PositionTrig PositionTrigOf(double latDegrees, double lonDegrees) {
+  using distance_detail::Radians;
+  const SineCosine lat = ExtendedSinCos(Radians(latDegrees));
+  const SineCosine lon = ExtendedSinCos(Radians(lonDegrees));
+  return {lat.sine, lat.cosine, lon.sine, lon.cosine};
+}
+
+inline double GreatCircleDistance(const PositionTrig& p1, const PositionTrig& p2) {
+  using distance_detail::kSphereRadiusMetres;
+  // Three terms, each a product formed left to right with every partial
+  // product rounded to extended, and the full product rounded to double.
+  // T1 + T2 is cos lat1 cos lat2 cos(lon1 - lon2) without forming the
+  // difference of the longitudes.
+  const double t1 = RoundToDouble(((p1.cosLat * p2.cosLat) * p1.cosLon) * p2.cosLon);
+  const double t2 = RoundToDouble(((p1.cosLat * p1.sinLon) * p2.cosLat) * p2.sinLon);
+  const double t3 = RoundToDouble(p1.sinLat * p2.sinLat);
+
+  // s = (T1 + T2) + T3, each addition rounded to extended; s stays extended.
+  const Extended s =
+      (static_cast<Extended>(t1) + static_cast<Extended>(t2)) + static_cast<Extended>(t3);
+
+  // The arc is taken only for -1 < s < 1; identical or antipodal points (and
+  // anything the rounding pushes outside) give 0.
+  if (s >= 1.0L) return 0.0;
+  if (!(s > -1.0L)) return 0.0;
+
+  // arccos s as the angle of (s, sqrt(1 - s*s)); each step rounded to
+  // extended, the root correctly rounded.
+  const Extended square = s * s;
+  const Extended complement = 1.0L - square;
+  const Extended y = ExtendedSquareRoot(complement);
+  const Extended angle = ExtendedArcTangent2(y, s);
+
+  // a * 6378137 rounded to extended, then to double.
+  const Extended metres = angle * kSphereRadiusMetres;
+  return RoundToDouble(metres);
+}
+
+inline double AddKilometres(double lengthKm, double metres) {
+  // q = d / 1000 rounded to extended; q + L rounded to extended; that sum
+  // rounded to double. L is never carried in extended between additions.
+  const Extended kilometres = static_cast<Extended>(metres) / 1000.0L;
+  const Extended sum = kilometres + static_cast<Extended>(lengthKm);
+  return RoundToDouble(sum);
+}
 
 }  // namespace pathmend

@@ -39,12 +39,14 @@ struct SineCosine {
 };
 
 // Sine and cosine of x radians, for |x| below 400 (see above).
-SineCosine ExtendedSinCos(Extended x);
+inline SineCosine ExtendedSinCos(Extended x);
 
 // The angle of the vector (x, y) in radians, between -pi and pi.
-Extended ExtendedArcTangent2(Extended y, Extended x);
+inline Extended ExtendedArcTangent2(Extended y, Extended x);
 
 // The square root, correctly rounded to extended (fsqrt).
-Extended ExtendedSquareRoot(Extended x);
+inline Extended ExtendedSquareRoot(Extended x);
 
 }  // namespace pathmend
+
+#include "geo/extended_trig_inline.h"  // IWYU pragma: export

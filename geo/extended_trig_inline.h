@@ -1,31 +1,36 @@
-// Sine, cosine and arc tangent by table and polynomial in extended, with the
-// x87 unit's fpatan and fsqrt where they are used. Every operation below is
+// The definitions behind geo/extended_trig.h, in a header so that the
+// distance, which calls them for every point, can have them inlined: sine,
+// cosine and arc tangent by table and polynomial in extended, with the x87
+// unit's fpatan and fsqrt where they are used. Every operation below is
 // rounded to the extended format by itself (the build turns contraction off),
 // and the order of the operations is the one written.
-#include "geo/extended_trig.h"
+#pragma once
 
 #include <cstdint>
 #include <cstring>
 
-namespace pathmend {
-namespace {
+#include "geo/extended_trig.h"
+#include "runtime/extended.h"
 
 #if !(defined(__x86_64__) || defined(__i386__))
 #error "the extended arithmetic needs the x87 unit"
 #endif
 
+namespace pathmend {
+namespace extended_trig_detail {
+
 // 128/pi rounded to extended: only used to pick the multiple of pi/128, so
 // its own rounding does not matter beyond choosing between two neighbours.
-constexpr Extended kStepsPerRadian = 0xA2F9836E4E44152Ap-58L;
-constexpr Extended kTwoTo63 = 0x8000000000000000p+0L;
+inline constexpr Extended kStepsPerRadian = 0xA2F9836E4E44152Ap-58L;
+inline constexpr Extended kTwoTo63 = 0x8000000000000000p+0L;
 
 // pi/128 = kStepPart1 + kStepPart2 + kStepPart3 to about 170 bits. The first
 // two parts have at most 50 significant bits, so k * part is exact for every
 // k below 2^14 (the distance needs k up to 2913), and a - k * kStepPart1 is
 // exact as well (the two are within a factor of two of each other).
-constexpr Extended kStepPart1 = 0x3243F6A8885A3p-55L;
-constexpr Extended kStepPart2 = 0x234C4C6628B80p-109L;
-constexpr Extended kStepPart3 = 0xDC1CD129024E088Ap-173L;
+inline constexpr Extended kStepPart1 = 0x3243F6A8885A3p-55L;
+inline constexpr Extended kStepPart2 = 0x234C4C6628B80p-109L;
+inline constexpr Extended kStepPart3 = 0xDC1CD129024E088Ap-173L;
 
 // sin(m pi/128) and cos(m pi/128) for m = 0 to 63 (a quarter turn), each as
 // the extended value nearest to it plus the extended value nearest to the
@@ -33,7 +38,7 @@ constexpr Extended kStepPart3 = 0xDC1CD129024E088Ap-173L;
 struct Node {
   Extended sinHigh, sinLow, cosHigh, cosLow;
 };
-constexpr Node kNodes[] = {
+inline constexpr Node kNodes[] = {
     {0.0L, 0.0L, 0x8000000000000000p-63L, 0.0L},  // 0 pi/128
     {0xC90AAFBD1B33EFCAp-69L, -0xEB1848D0097CC34Fp-135L, 0xFFEC4304266865D9p-64L,
      0xACAEAA46CD2C2E65p-129L},  // 1 pi/128
@@ -162,42 +167,44 @@ constexpr Node kNodes[] = {
     {0xFFEC4304266865D9p-64L, 0xACAEAA46CD2C2E65p-129L, 0xC90AAFBD1B33EFCAp-69L,
      -0xEB1848D0097CC34Fp-135L},  // 63 pi/128
 };
-constexpr std::uint32_t kNodesPerQuadrant = 64;
+inline constexpr std::uint32_t kNodesPerQuadrant = 64;
 
 // Taylor coefficients of sin b - b and cos b - 1 (c2 = -1/2 is exact). For
 // |b| <= 1.5 pi/128 the first omitted terms, b^11/11! and b^10/10!, are
 // below 2^-73 of the sine and 2^-69 of the cosine.
-constexpr Extended kS3 = -1.0L / 6, kS5 = 1.0L / 120, kS7 = -1.0L / 5040, kS9 = 1.0L / 362880;
-constexpr Extended kC2 = -0.5L, kC4 = 1.0L / 24, kC6 = -1.0L / 720, kC8 = 1.0L / 40320;
+inline constexpr Extended kS3 = -1.0L / 6, kS5 = 1.0L / 120, kS7 = -1.0L / 5040,
+                          kS9 = 1.0L / 362880;
+inline constexpr Extended kC2 = -0.5L, kC4 = 1.0L / 24, kC6 = -1.0L / 720, kC8 = 1.0L / 40320;
 
 // Taylor coefficients of atan q - q. For |q| <= 2^-8 the first omitted term,
 // q^11/11, is below 2^-83 of the result.
-constexpr Extended kA3 = -1.0L / 3, kA5 = 1.0L / 5, kA7 = -1.0L / 7, kA9 = 1.0L / 9;
+inline constexpr Extended kA3 = -1.0L / 3, kA5 = 1.0L / 5, kA7 = -1.0L / 7, kA9 = 1.0L / 9;
 
 // Splits a value into a high part of 32 significant bits and the rest
 // (Veltkamp): the product of two high parts, or of a high and a low part, is
 // then exact in extended.
-constexpr Extended kSplitter = 4294967297.0L;  // 2^32 + 1
+inline constexpr Extended kSplitter = 4294967297.0L;  // 2^32 + 1
 
 // The low 16 bits of the significand of 2^63 + n, for an integer n: n mod
 // 65536, read without a float to integer conversion (which on the x87 means
 // switching the rounding mode).
-std::uint32_t Low16Bits(Extended shifted) {
+inline std::uint32_t Low16Bits(Extended shifted) {
   std::uint64_t significand;
   std::memcpy(&significand, &shifted, sizeof significand);
   return static_cast<std::uint32_t>(significand & 0xFFFFu);
 }
 
-Extended X87ArcTangent2(Extended y, Extended x) {
+inline Extended X87ArcTangent2(Extended y, Extended x) {
   // fpatan computes the angle of (st(0), st(1)) = (x, y) and pops.
   Extended angle;
   __asm__("fpatan" : "=t"(angle) : "0"(x), "u"(y) : "st(1)");
   return angle;
 }
 
-}  // namespace
+}  // namespace extended_trig_detail
 
-SineCosine ExtendedSinCos(Extended x) {
+inline SineCosine ExtendedSinCos(Extended x) {
+  using namespace extended_trig_detail;
   const bool negative = x < 0.0L;
   const Extended a = negative ? -x : x;
 
@@ -255,7 +262,8 @@ SineCosine ExtendedSinCos(Extended x) {
   return result;
 }
 
-Extended ExtendedArcTangent2(Extended y, Extended x) {
+inline Extended ExtendedArcTangent2(Extended y, Extended x) {
+  using namespace extended_trig_detail;
   // The polynomial path takes 0 < |y| <= x / 256 with x well inside the
   // format's range, so that splitting x cannot overflow; zero, infinite and
   // not-a-number operands and every larger angle go to fpatan.
@@ -286,7 +294,7 @@ Extended ExtendedArcTangent2(Extended y, Extended x) {
   return y < 0.0L ? -angle : angle;
 }
 
-Extended ExtendedSquareRoot(Extended x) {
+inline Extended ExtendedSquareRoot(Extended x) {
   Extended root;
   __asm__("fsqrt" : "=t"(root) : "0"(x));
   return root;
