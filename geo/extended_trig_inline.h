@@ -203,7 +203,7 @@ inline Extended X87ArcTangent2(Extended y, Extended x) {
 
 }  // namespace extended_trig_detail
 
-inline SineCosine ExtendedSinCos(Extended x) {
+[[gnu::always_inline]] inline SineCosine ExtendedSinCos(Extended x) {
   using namespace extended_trig_detail;
   const bool negative = x < 0.0L;
   const Extended a = negative ? -x : x;
