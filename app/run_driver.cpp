@@ -133,8 +133,12 @@ void ReadInput(Run& run, const std::string& name) {
       SavePoint(run);
       if (verbose) TraceSaved(run.totals.pointsSaved);
     }
-    if (verbose) TraceFinish(run.point, run.totals.lengthMeasured);
+    if (verbose) {
+      FlushLegs(run.totals, run.legs);
+      TraceFinish(run.point, run.totals.lengthMeasured);
+    }
   }
+  FlushLegs(run.totals, run.legs);
   ClearProgress(run.progress);  // the console report goes on on the same terminal
   if (verbose) ConsoleLine(kSeparator);
   AddAnnounced(run.totals, run.header);

@@ -9,15 +9,33 @@ namespace pathmend {
 
 void AddLeg(RunTotals& totals, const TrackPoint& current, const TrackPoint& saved,
             LegCache& cache) {
-  const PositionTrig currentTrig =
-      PositionTrigOf(CoordinateDegrees(current.Lat), CoordinateDegrees(current.Lon));
+  const int i = cache.pending;
+  cache.lat[i] = current.Lat;
+  cache.lon[i] = current.Lon;
   // A saved point with latitude 0 is the empty one: the current point is the
   // first saved point of its input, so no leg joins two inputs.
-  if (saved.Lat != 0) {
-    const double metres = GreatCircleDistance(currentTrig, cache.savedTrig);
-    totals.lengthMeasured = AddKilometres(totals.lengthMeasured, metres);
+  cache.endsLeg[i] = saved.Lat != 0;
+  cache.pending = i + 1;
+  if (cache.pending == LegCache::kBatch) FlushLegs(totals, cache);
+}
+
+void FlushLegs(RunTotals& totals, LegCache& cache) {
+  // Each point's sines and cosines, then each leg's distance, then the sum
+  // in order: the first two loops have no chain from one point to the next.
+  PositionTrig trig[LegCache::kBatch];
+  double metres[LegCache::kBatch];
+  const int n = cache.pending;
+  for (int i = 0; i < n; ++i) {
+    trig[i] = PositionTrigOf(CoordinateDegrees(cache.lat[i]), CoordinateDegrees(cache.lon[i]));
   }
-  cache.savedTrig = currentTrig;
+  for (int i = 0; i < n; ++i) {
+    metres[i] = GreatCircleDistance(trig[i], i == 0 ? cache.savedTrig : trig[i - 1]);
+  }
+  for (int i = 0; i < n; ++i) {
+    if (cache.endsLeg[i]) totals.lengthMeasured = AddKilometres(totals.lengthMeasured, metres[i]);
+  }
+  if (n > 0) cache.savedTrig = trig[n - 1];
+  cache.pending = 0;
 }
 
 void AddAnnounced(RunTotals& totals, const TrackHeader& header) {

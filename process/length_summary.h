@@ -8,18 +8,29 @@
 
 namespace pathmend {
 
-// The sines and cosines of the last saved point, kept so that each point's
-// trigonometry is computed once: as point 1 of its own leg and point 2 of
-// the next.
+// The legs still to be added to the measured length, and the sines and
+// cosines of the last saved point whose leg has been added. AddLeg queues a
+// point and measures a whole batch at once: computed back to back, without a
+// system call between them, the legs run at the processor's full pace. The
+// legs are computed exactly as one by one, and added in the same order.
 struct LegCache {
+  static constexpr int kBatch = 64;
   PositionTrig savedTrig{};
+  int pending = 0;
+  std::uint32_t lat[kBatch] = {};
+  std::uint32_t lon[kBatch] = {};
+  bool endsLeg[kBatch] = {};  // false for the first saved point of an input
 };
 
-// Adds the leg from the current point to the previous saved point to the
-// measured length, unless the previous saved point is empty (latitude 0).
-// Call it before the saved point is replaced; afterwards the cache holds the
-// current point's sines and cosines.
+// Queues the leg from the current point to the previous saved point, unless
+// the previous saved point is empty (latitude 0). Call it before the saved
+// point is replaced. The measured length includes the leg only after
+// FlushLegs (or once a batch is full).
 void AddLeg(RunTotals& totals, const TrackPoint& current, const TrackPoint& saved, LegCache& cache);
+
+// Adds every queued leg to the measured length, in order. Call it before the
+// measured length is read.
+void FlushLegs(RunTotals& totals, LegCache& cache);
 
 // Adds an input header's announced point count and length to the totals. The
 // length is added in extended and stored as a double; a signalling NaN, a sum
