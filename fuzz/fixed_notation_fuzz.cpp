@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
@@ -169,11 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int exponentField = signAndExponent & 0x7FFF;
 
   // Any encoding at all, non-canonical ones included, gives a text.
-  pathmend::Extended raw = 0;
-  unsigned char bytes[sizeof raw] = {};
-  std::memcpy(bytes, &sig, 8);
-  std::memcpy(bytes + 8, &signAndExponent, 2);
-  std::memcpy(&raw, bytes, sizeof bytes);
+  const pathmend::Extended raw = pathmend::FromBits({sig, signAndExponent});
   if (!Shaped(pathmend::FixedNotation(raw, d)))
     Fail(sig, exponentField, negative, d, pathmend::FixedNotation(raw, d), "a number");
 
@@ -185,9 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sig |= 1ULL << 63;
   }
   if (exponentField == 0x7FFF) return 0;  // infinities and not-a-numbers: shape only
-  std::memcpy(bytes, &sig, 8);
-  pathmend::Extended x = 0;
-  std::memcpy(&x, bytes, sizeof bytes);
+  const pathmend::Extended x = pathmend::FromBits({sig, signAndExponent});
   const std::string got = pathmend::FixedNotation(x, d);
   const int exp = (exponentField == 0 ? 1 : exponentField) - 16383 - 63;
   if (exp + 63 >= 64) return 0;  // 2^64 and above: beyond the reference

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "geo/extended_trig.h"
 #include "runtime/extended.h"
@@ -189,9 +188,7 @@ inline constexpr Extended kSplitter = 4294967297.0L;  // 2^32 + 1
 // 65536, read without a float to integer conversion (which on the x87 means
 // switching the rounding mode).
 inline std::uint32_t Low16Bits(Extended shifted) {
-  std::uint64_t significand;
-  std::memcpy(&significand, &shifted, sizeof significand);
-  return static_cast<std::uint32_t>(significand & 0xFFFFu);
+  return static_cast<std::uint32_t>(BitsOf(shifted).significand & 0xFFFFu);
 }
 
 inline Extended X87ArcTangent2(Extended y, Extended x) {

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 
 #include "geo/distance.h"
@@ -243,11 +242,7 @@ Trace Distance(double lat1, double lon1, double lat2, double lon2) {
 // 11 bits of the significand against 0x400.
 int UnitsFromDoubleBoundary(Extended x) {
   if (x == 0.0L) return 1 << 11;
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &x, sizeof bytes);
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, 8);
-  const int low = static_cast<int>(significand & 0x7FF);
+  const int low = static_cast<int>(BitsOf(x).significand & 0x7FF);
   return low > 0x400 ? low - 0x400 : 0x400 - low;
 }
 

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cfloat>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace pathmend {
@@ -32,5 +34,33 @@ static_assert(std::numeric_limits<double>::digits == 53 && std::numeric_limits<d
 // where the program keeps a value in a double field goes through this, so the
 // rounding points can be found by name.
 inline double RoundToDouble(Extended x) { return static_cast<double>(x); }
+
+// The two fields of an extended value as it lies in memory: 8 bytes of
+// significand (the integer bit included), then 2 bytes of sign and biased
+// exponent. Any further bytes of the type are padding.
+struct ExtendedBits {
+  std::uint64_t significand;
+  std::uint16_t signAndExponent;
+};
+
+inline ExtendedBits BitsOf(Extended x) {
+  unsigned char bytes[sizeof(Extended)];
+  std::memcpy(bytes, &x, sizeof bytes);
+  ExtendedBits bits{};
+  std::memcpy(&bits.significand, bytes, 8);
+  std::memcpy(&bits.signAndExponent, bytes + 8, 2);
+  return bits;
+}
+
+// The value with those fields, any encoding at all (denormals, not-a-numbers
+// and encodings the processor treats as invalid included); padding zero.
+inline Extended FromBits(ExtendedBits bits) {
+  unsigned char bytes[sizeof(Extended)] = {};
+  std::memcpy(bytes, &bits.significand, 8);
+  std::memcpy(bytes + 8, &bits.signAndExponent, 2);
+  Extended x;
+  std::memcpy(&x, bytes, sizeof x);
+  return x;
+}
 
 }  // namespace pathmend

@@ -73,22 +73,6 @@ constexpr Extended kPowersOfTenBy512[10] = {
 
 constexpr std::uint64_t kTenTo18 = 1000000000000000000ULL;
 
-// The bytes of an extended value: 8 bytes of significand (integer bit
-// included), then 2 bytes of sign and biased exponent.
-struct ExtendedBits {
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-};
-
-ExtendedBits BitsOf(Extended x) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &x, sizeof bytes);
-  ExtendedBits bits{};
-  std::memcpy(&bits.significand, bytes, 8);
-  std::memcpy(&bits.signAndExponent, bytes + 8, 2);
-  return bits;
-}
-
 // The integer b with 2^b <= s < 2^(b+1), for a positive normal s.
 int BinaryExponent(Extended s) { return (BitsOf(s).signAndExponent & 0x7FFF) - 16383; }
 

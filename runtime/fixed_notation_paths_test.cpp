@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -21,12 +20,7 @@ namespace {
 // An extended value from its 64-bit significand and its 16 bits of sign and
 // biased exponent.
 Extended FromBits(std::uint64_t significand, std::uint16_t signAndExponent) {
-  unsigned char bytes[sizeof(Extended)] = {};
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &signAndExponent, 2);
-  Extended x;
-  std::memcpy(&x, bytes, sizeof x);
-  return x;
+  return pathmend::FromBits({significand, signAndExponent});
 }
 
 // sig * 2^(b - 63), b the binary exponent, sig with its top bit set.
@@ -37,12 +31,7 @@ Extended Normal(bool negative, std::uint64_t significand, int b) {
 }
 
 std::string Describe(Extended x) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &x, sizeof bytes);
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-  std::memcpy(&significand, bytes, 8);
-  std::memcpy(&signAndExponent, bytes + 8, 2);
+  const auto [significand, signAndExponent] = BitsOf(x);
   char text[96];
   std::snprintf(text, sizeof text, "%s0x%016llXp%d", (signAndExponent & 0x8000) != 0 ? "-" : "",
                 static_cast<unsigned long long>(significand),

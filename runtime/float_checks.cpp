@@ -27,12 +27,7 @@ bool IsSignallingNaN(double value) {
 }
 
 bool IsInvalidOperand(Extended value) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &value, sizeof bytes);
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-  std::memcpy(&significand, bytes, 8);
-  std::memcpy(&signAndExponent, bytes + 8, 2);
+  const auto [significand, signAndExponent] = BitsOf(value);
   const unsigned exponent = signAndExponent & 0x7FFFu;
   const std::uint64_t integerBit = std::uint64_t{1} << 63;
   const std::uint64_t quietBit = std::uint64_t{1} << 62;

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -18,12 +17,7 @@ double DoubleFromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); 
 
 // An extended value from its significand and its sign-and-exponent field.
 Extended ExtendedFromBits(std::uint64_t significand, std::uint16_t signAndExponent) {
-  unsigned char bytes[sizeof(Extended)] = {};
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &signAndExponent, 2);
-  Extended value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
+  return FromBits({significand, signAndExponent});
 }
 
 constexpr double kDoubleMax = std::numeric_limits<double>::max();
