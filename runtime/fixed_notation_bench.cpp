@@ -45,7 +45,9 @@ void FixedNotationDecimals(benchmark::State& state) {
 }
 BENCHMARK(FixedNotationDecimals)->Arg(15)->Arg(5)->Arg(6)->Arg(1);
 
-void AppendFixedNotationDecimals(benchmark::State& state) {
+// Appends to one reused line with the given way of writing the text.
+template <void (*Append)(std::string&, pathmend::Extended, int)>
+void AppendDecimals(benchmark::State& state) {
   const int decimals = static_cast<int>(state.range(0));
   const std::vector<pathmend::Extended> values = Values(decimals);
   std::string line;
@@ -53,25 +55,19 @@ void AppendFixedNotationDecimals(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     line.clear();
-    pathmend::AppendFixedNotation(line, values[i], decimals);
+    Append(line, values[i], decimals);
     benchmark::DoNotOptimize(line.data());
     if (++i == values.size()) i = 0;
   }
 }
+
+void AppendFixedNotationDecimals(benchmark::State& state) {
+  AppendDecimals<pathmend::AppendFixedNotation>(state);
+}
 BENCHMARK(AppendFixedNotationDecimals)->Arg(15)->Arg(5)->Arg(6)->Arg(1);
 
 void ExtendedStepsDecimals(benchmark::State& state) {
-  const int decimals = static_cast<int>(state.range(0));
-  const std::vector<pathmend::Extended> values = Values(decimals);
-  std::string line;
-  line.reserve(64);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    line.clear();
-    pathmend::fixed_notation::AppendByExtendedSteps(line, values[i], decimals);
-    benchmark::DoNotOptimize(line.data());
-    if (++i == values.size()) i = 0;
-  }
+  AppendDecimals<pathmend::fixed_notation::AppendByExtendedSteps>(state);
 }
 BENCHMARK(ExtendedStepsDecimals)->Arg(15)->Arg(5)->Arg(6)->Arg(1);
 
