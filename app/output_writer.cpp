@@ -47,6 +47,7 @@ constexpr OutputWriter kTrackLogRow{
     [](Output& out) -> TrackFile* { return &out.trackLog; },
     [](Output& out, const TrackHeader&, const RunTotals&) { CloseTrackFile(out.trackLog); },
     [](Output&) {},
+    false,
 };
 
 constexpr OutputWriter kKmlRow{
@@ -59,6 +60,7 @@ constexpr OutputWriter kKmlRow{
     NoRepair,
     [](Output& out, const TrackHeader&, const RunTotals&) { CloseKml(out.text); },
     [](Output& out) { KeepLines(out.text); },
+    false,
 };
 
 constexpr OutputWriter kGtmRow{
@@ -71,6 +73,7 @@ constexpr OutputWriter kGtmRow{
     NoRepair,
     [](Output& out, const TrackHeader& last, const RunTotals&) { CloseGtm(out.text, last); },
     [](Output& out) { KeepLines(out.text); },
+    false,
 };
 
 constexpr OutputWriter kGpxRow{
@@ -85,6 +88,7 @@ constexpr OutputWriter kGpxRow{
     NoRepair,
     [](Output& out, const TrackHeader&, const RunTotals&) { CloseGpx(out.gpx); },
     [](Output& out) { KeepLines(out.gpx.stream); },
+    false,
 };
 
 // The picture's start is written at the end: after a failure the file holds
@@ -103,6 +107,7 @@ constexpr OutputWriter kSvgRow{
       CloseSvg(out.svg, totals.lengthMeasured);
     },
     [](Output& out) { KeepLines(out.svg.stream); },
+    true,
 };
 
 // Indexed by OutputFormat.

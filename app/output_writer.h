@@ -45,6 +45,9 @@ struct OutputWriter {
   void (*close)(Output& output, const TrackHeader& header, const RunTotals& totals);
   // After a failure: what the output keeps (errors are ignored).
   void (*keepOnFailure)(Output& output);
+  // True when the closing text shows the measured length, whatever the
+  // summary: then every leg is measured.
+  bool closeShowsLength;
 };
 
 // The row of a format.

@@ -1,5 +1,6 @@
 #include "app/run_driver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -59,6 +60,11 @@ struct Run {
   std::int32_t pointNumber = 0;
   RunTotals totals;
   LegCache legs;
+  // Set while the legs of the current input are not measured, because the
+  // length cannot show (see PlanLegs); then the file held `recordsPlanned`
+  // whole records.
+  bool legsSkipped = false;
+  std::uint64_t recordsPlanned = 0;
   Output output;
   Progress progress;  // the progress line on a terminal's standard error
 };
@@ -82,10 +88,63 @@ bool SaveTest(const Run& run) {
 }
 
 void SavePoint(Run& run) {
-  AddLeg(run.totals, run.point, run.savedPoint, run.legs);
+  if (!run.legsSkipped) AddLeg(run.totals, run.point, run.savedPoint, run.legs);
   run.savedPoint = run.point;
   ++run.totals.pointsSaved;
   run.writer->writePoint(run.output, run.savedPoint, run.totals.filesRead);
+}
+
+// The point numbers that the save test keeps among the first `records`
+// points of the only input: from First (or 1) to Last (or the last record).
+std::int64_t SavedAmong(const RunOptions& options, std::uint64_t records) {
+  const auto count = static_cast<std::int64_t>(records);
+  const std::int64_t low = options.First == -1 ? 1 : std::max<std::int64_t>(options.First, 1);
+  const std::int64_t high =
+      options.Last == -1 ? count : std::min<std::int64_t>(options.Last, count);
+  return high >= low ? high - low + 1 : 0;
+}
+
+// The measured length shows in the verbose trace, in a closing text that
+// prints it (the picture's caption) and in the summary, which is printed when
+// inputs were joined or the points saved differ from the points announced.
+// When none of these can happen, measuring every leg would be wasted work:
+// one input, and its header announces exactly the points that its size (read
+// by the first end test) and the save test will keep. Should the file grow
+// while it is read, the legs are measured after all (MeasureSkippedLegs).
+void PlanLegs(Run& run, const TrackFile& input) {
+  const RunOptions& options = Options(run);
+  run.legsSkipped = false;
+  if (options.Verbose || run.writer->closeShowsLength) return;
+  if (run.arguments.Count() - run.parsed.firstInput > 1) return;  // more than one input
+  const std::uint64_t records =
+      input.knownSize > kHeaderSize ? (input.knownSize - kHeaderSize) / kPointSize : 0;
+  const auto announced = static_cast<std::int32_t>(run.header.PointCount);
+  if (SavedAmong(options, records) != announced) return;
+  run.legsSkipped = true;
+  run.recordsPlanned = records;
+}
+
+// The input has grown since its size was first read, so the summary may show
+// the length after all: the points saved so far are read again (their
+// records lie before the size first seen), their legs measured in order,
+// and the reading goes on where it was.
+void MeasureSkippedLegs(Run& run, TrackFile& input) {
+  const std::uint64_t resume = input.position;
+  const std::int64_t saved = SavedAmong(Options(run), run.recordsPlanned);
+  if (saved > 0) {
+    const std::int32_t first = Options(run).First;
+    const std::uint64_t firstNumber =
+        first == -1 || first < 1 ? 1 : static_cast<std::uint64_t>(first);
+    SeekTo(input, kHeaderSize + (firstNumber - 1) * kPointSize);
+    TrackPoint previous{};
+    for (std::int64_t i = 0; i < saved; ++i) {
+      const TrackPoint point = ReadPoint(input);
+      AddLeg(run.totals, point, previous, run.legs);
+      previous = point;
+    }
+    SeekTo(input, resume);
+  }
+  run.legsSkipped = false;
 }
 
 ReportedChanges ChangesOf(const RunOptions& options) {
@@ -124,8 +183,13 @@ void ReadInput(Run& run, const std::string& name) {
   ConsoleLine(kSeparator);
   run.point = TrackPoint{};
   run.savedPoint = TrackPoint{};
-  while (salvage ? !AtLastWholeRecord(input) : !AtEnd(input)) {
+  bool atEnd = salvage ? AtLastWholeRecord(input) : AtEnd(input);
+  PlanLegs(run, input);
+  while (!atEnd) {
     ++run.pointNumber;
+    if (run.legsSkipped && static_cast<std::uint64_t>(run.pointNumber) > run.recordsPlanned) {
+      MeasureSkippedLegs(run, input);
+    }
     run.point = ReadPoint(input);
     ProgressPoint(run.progress, run.pointNumber, run.totals.filesRead, input.position);
     if (verbose) TraceStart(run.pointNumber);
@@ -137,6 +201,7 @@ void ReadInput(Run& run, const std::string& name) {
       FlushLegs(run.totals, run.legs);
       TraceFinish(run.point, run.totals.lengthMeasured);
     }
+    atEnd = salvage ? AtLastWholeRecord(input) : AtEnd(input);
   }
   FlushLegs(run.totals, run.legs);
   ClearProgress(run.progress);  // the console report goes on on the same terminal

@@ -203,17 +203,19 @@ void WritePoint(TrackFile& file, const TrackPoint& point) {
   CheckIo();
 }
 
-TrackHeader ReadHeaderAtStart(TrackFile& file) {
-  SetPendingIoCode(platform::Seek(file.handle, 0), file.name);
+void SeekTo(TrackFile& file, std::uint64_t position) {
+  SetPendingIoCode(platform::Seek(file.handle, position), file.name);
   CheckIo();
-  file.position = 0;
+  file.position = position;
+}
+
+TrackHeader ReadHeaderAtStart(TrackFile& file) {
+  SeekTo(file, 0);
   return ReadHeader(file);
 }
 
 void RewriteHeader(TrackFile& file, const TrackHeader& header) {
-  SetPendingIoCode(platform::Seek(file.handle, 0), file.name);
-  CheckIo();
-  file.position = 0;
+  SeekTo(file, 0);
   WriteHeader(file, header);
 }
 

@@ -82,6 +82,8 @@ bool AtLastWholeRecord(TrackFile& file);
 std::uint64_t PartialRecordBytes(TrackFile& file);
 void WriteHeader(TrackFile& file, const TrackHeader& header);
 void WritePoint(TrackFile& file, const TrackPoint& point);
+// Moves to a byte position of the file (the next read or write starts there).
+void SeekTo(TrackFile& file, std::uint64_t position);
 // Reads the header at position 0 back from the output.
 TrackHeader ReadHeaderAtStart(TrackFile& file);
 // Moves to position 0 and writes the header there.

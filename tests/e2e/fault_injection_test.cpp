@@ -343,5 +343,69 @@ INSTANTIATE_TEST_SUITE_P(
             "EStackOverflow in module pathmend_faulty at [0-9A-F]{8}\\.\r\nStack overflow\\."}),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.fault); });
 
+// An input that grows while it is read: the run goes on to the new end, and
+// its console text and output are those of a run on the grown file, the
+// measured length included. A single input whose header announces exactly
+// the points to be saved leaves the length unmeasured until the file is seen
+// to grow; the legs of the points read before are then measured by reading
+// them again.
+struct GrowthCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* output;
+  std::uint32_t announced;  // the header's point count (the file holds 20 points)
+  bool summary;             // the grown run prints the summary
+};
+
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
+
+class GrowingInput : public FaultInjection, public ::testing::WithParamInterface<GrowthCase> {};
+
+TEST_P(GrowingInput, IsReadToItsNewEndAndMeasuredWhole) {
+  const GrowthCase& c = GetParam();
+  const auto input = TrackLogBuilder()
+                         .Name("First")
+                         .PointCount(c.announced)
+                         .Line(49283072, 8388608, 700, 20)
+                         .Bytes();
+  // The points of the second input, appended without its header.
+  const std::vector<std::uint8_t> more(SecondInput().begin() + 96, SecondInput().end());
+  const std::string moreFile = logDir.File("more.pts");
+  WriteFileBytes(moreFile, more);
+  WriteFileBytes(File("a.trk"), input);
+  // Reads 1 and 2 are the header's (the input is opened twice); read 8 is
+  // the sixth point's.
+  const Injected grown = RunInjected("growat=8,growby=" + moreFile, c.args);
+  ASSERT_EQ(grown.result.exitCode, 0) << grown.result.out;
+  std::vector<std::uint8_t> whole = input;
+  whole.insert(whole.end(), more.begin(), more.end());
+  ASSERT_EQ(ReadFileBytes(File("a.trk")), whole);
+  const auto grownOutput = ReadFileBytes(File(c.output));
+
+  // The same run on the grown file from the start.
+  const Injected plain = RunInjected("", c.args);
+  ASSERT_EQ(plain.result.exitCode, 0) << plain.result.out;
+  EXPECT_EQ(grown.result.out, plain.result.out);
+  const std::string points = "  Points: " + std::to_string(c.announced) + " -> ";
+  EXPECT_EQ(plain.result.out.find(points) != std::string::npos, c.summary) << plain.result.out;
+  EXPECT_EQ(grownOutput, ReadFileBytes(File(c.output)));
+  WriteFileBytes(File("a.trk"), FirstInput());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, GrowingInput,
+    ::testing::Values(
+        GrowthCase{"TrackLog", {"a.trk", "out.trk"}, "out.trk", 20, true},
+        GrowthCase{
+            "KmlFromTheThirdPoint", {"/ok", "/f:3", "a.trk", "out.kml"}, "out.kml", 18, true},
+        GrowthCase{"TextUpToAPointBeyondTheEnd",
+                   {"/ox", "/l:25", "a.trk", "out.txt"},
+                   "out.txt",
+                   20,
+                   true},
+        GrowthCase{
+            "GpxCutAtTheFirstEnd", {"/og", "/l:20", "a.trk", "out.gpx"}, "out.gpx", 20, false}),
+    [](const ::testing::TestParamInfo<GrowthCase>& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace pathmend::testing

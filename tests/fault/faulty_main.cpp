@@ -13,6 +13,9 @@
 //               integer division by zero) or stack (unbounded recursion)
 //   log=PATH    at the end, write "calls N", "allocations N" and
 //               "failed NAME FD" (the call that was made to fail) to PATH
+//   growat=N    before the Nth read call of the run (reads alone counted),
+//   growby=PATH the bytes of the file PATH are appended to the file that
+//               the read is made on: an input that grows while it is read
 //
 // The operating-system calls are those the platform layer makes on files
 // and standard streams: open, read, write, lseek, fstat and close. They are
@@ -53,12 +56,15 @@ struct Control {
   std::string fault;
   long faultAt = 1;
   std::string log;
+  long growAt = 0;
+  std::string growBy;
 };
 
 Control control;
 bool counting = false;
 long calls = 0;
 long allocations = 0;
+long reads = 0;
 const char* failedName = nullptr;
 int failedFd = -1;
 
@@ -117,6 +123,26 @@ bool Fails(const char* name, int fd) {
   return true;
 }
 
+// Appends the bytes of control.growBy to the file open as `fd`, through a
+// second descriptor of its own (the program's may be read-only).
+void Grow(int fd) {
+  const int from = __real_open(control.growBy.c_str(), O_RDONLY, 0);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int to = __real_open(self.c_str(), O_WRONLY | O_APPEND, 0);
+  if (from < 0 || to < 0) {
+    std::fprintf(stderr, "pathmend_faulty: cannot grow descriptor %d by %s\n", fd,
+                 control.growBy.c_str());
+    std::_Exit(2);
+  }
+  char bytes[4096];
+  ssize_t got = 0;
+  while ((got = __real_read(from, bytes, sizeof bytes)) > 0) {
+    if (__real_write(to, bytes, static_cast<size_t>(got)) != got) std::_Exit(2);
+  }
+  __real_close(from);
+  __real_close(to);
+}
+
 bool AllocationFails() {
   if (!counting) return false;
   ++allocations;
@@ -148,6 +174,10 @@ void ReadControl(const std::string& text) {
       control.faultAt = std::atol(value.c_str());
     else if (key == "log")
       control.log = value;
+    else if (key == "growat")
+      control.growAt = std::atol(value.c_str());
+    else if (key == "growby")
+      control.growBy = value;
     else if (!key.empty()) {
       std::fprintf(stderr, "pathmend_faulty: unknown setting %s\n", key.c_str());
       std::_Exit(2);
@@ -173,6 +203,7 @@ int __wrap_open(const char* path, int flags, ...) {
 }
 
 ssize_t __wrap_read(int fd, void* bytes, size_t size) {
+  if (counting && ++reads == control.growAt) Grow(fd);
   if (Fails("read", fd)) return -1;
   return __real_read(fd, bytes, size);
 }
