@@ -133,8 +133,8 @@ void MeasureSkippedLegs(Run& run, TrackFile& input) {
   const std::int64_t saved = SavedAmong(Options(run), run.recordsPlanned);
   if (saved > 0) {
     const std::int32_t first = Options(run).First;
-    const std::uint64_t firstNumber =
-        first == -1 || first < 1 ? 1 : static_cast<std::uint64_t>(first);
+    // First is -1 when not given; any number below 1 keeps from point 1.
+    const std::uint64_t firstNumber = first < 1 ? 1 : static_cast<std::uint64_t>(first);
     SeekTo(input, kHeaderSize + (firstNumber - 1) * kPointSize);
     TrackPoint previous{};
     for (std::int64_t i = 0; i < saved; ++i) {

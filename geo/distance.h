@@ -4,6 +4,7 @@
 // depends on them to the last bit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "geo/extended_trig.h"
@@ -15,20 +16,26 @@ namespace pathmend {
 // at most 32 significant bits.
 inline double CoordinateDegrees(std::uint32_t count);
 
-// The sines and cosines of one position's latitude and longitude, in
-// extended. A track's consecutive legs share their points, so a caller can
-// compute these once per point and use them as point 1 of one leg and point 2
-// of the next.
+// The sines and cosines of one position's latitude and longitude, each as a
+// pair of doubles whose sum rounded to extended is the value the distance
+// uses (ExtendedSinCos). A track's consecutive legs share their points, so a
+// caller can compute these once per point and use them as point 1 of one leg
+// and point 2 of the next.
 struct PositionTrig {
-  Extended sinLat;
-  Extended cosLat;
-  Extended sinLon;
-  Extended cosLon;
+  DoublePair sinLat;
+  DoublePair cosLat;
+  DoublePair sinLon;
+  DoublePair cosLon;
 };
 
-// The sines and cosines of a position given in degrees. Each angle becomes
-// radians as (pi * degrees) / 180, the product rounded first.
-inline PositionTrig PositionTrigOf(double latDegrees, double lonDegrees);
+// The sines and cosines of n positions given in degrees, computed together.
+// Each angle becomes radians as (pi * degrees) / 180, the product rounded
+// first.
+void PositionTrigsOf(const double* latDegrees, const double* lonDegrees, std::size_t n,
+                     PositionTrig* trigs);
+
+// The same for one position.
+PositionTrig PositionTrigOf(double latDegrees, double lonDegrees);
 
 // The distance in metres between point 1 and point 2 on a sphere of radius
 // 6378137 m, by the spherical law of cosines. 0 for s outside (-1, 1). The
@@ -60,6 +67,9 @@ inline Extended Radians(double degrees) {
   return product / kHalfTurnDegrees;
 }
 
+// The extended value of a sine or cosine that PositionTrig holds.
+inline Extended Value(DoublePair pair) { return ToExtended(pair); }
+
 }  // namespace distance_detail
 
 inline double CoordinateDegrees(std::uint32_t count) {
@@ -67,22 +77,18 @@ inline double CoordinateDegrees(std::uint32_t count) {
   return static_cast<double>(count) / 1048576.0;
 }
 
-inline PositionTrig PositionTrigOf(double latDegrees, double lonDegrees) {
-  using distance_detail::Radians;
-  const SineCosine lat = ExtendedSinCos(Radians(latDegrees));
-  const SineCosine lon = ExtendedSinCos(Radians(lonDegrees));
-  return {lat.sine, lat.cosine, lon.sine, lon.cosine};
-}
-
 inline double GreatCircleDistance(const PositionTrig& p1, const PositionTrig& p2) {
   using distance_detail::kSphereRadiusMetres;
+  using distance_detail::Value;
+  const Extended cosLat1 = Value(p1.cosLat);
+  const Extended cosLat2 = Value(p2.cosLat);
   // Three terms, each a product formed left to right with every partial
   // product rounded to extended, and the full product rounded to double.
   // T1 + T2 is cos lat1 cos lat2 cos(lon1 - lon2) without forming the
   // difference of the longitudes.
-  const double t1 = RoundToDouble(((p1.cosLat * p2.cosLat) * p1.cosLon) * p2.cosLon);
-  const double t2 = RoundToDouble(((p1.cosLat * p1.sinLon) * p2.cosLat) * p2.sinLon);
-  const double t3 = RoundToDouble(p1.sinLat * p2.sinLat);
+  const double t1 = RoundToDouble(((cosLat1 * cosLat2) * Value(p1.cosLon)) * Value(p2.cosLon));
+  const double t2 = RoundToDouble(((cosLat1 * Value(p1.sinLon)) * cosLat2) * Value(p2.sinLon));
+  const double t3 = RoundToDouble(Value(p1.sinLat) * Value(p2.sinLat));
 
   // s = (T1 + T2) + T3, each addition rounded to extended; s stays extended.
   const Extended s =

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <tuple>
 
 #include "geo/distance.h"
 #include "geo/extended_trig.h"
+#include "geo/sine_cosine_table.h"
 
 #ifdef PATHMEND_HAVE_MPFR
 #include <mpfr.h>
@@ -105,12 +107,51 @@ TEST(ExtendedSinCos, WithinOneUnitAndMostlyCorrectlyRoundedAcrossTheWholeRange) 
       "sine/cosine: max error %.3f units of the 64-bit significand (at x = %.21Lg); %d of %d "
       "values not correctly rounded\n",
       error.maxUnits, error.worstArgument, error.notCorrectlyRounded, error.values);
-  EXPECT_LT(error.maxUnits, 1.0);
-  EXPECT_LT(error.notCorrectlyRounded * 100, error.values);  // under 1 %
+  // The pair is within about 2^-72 of the value at worst, so the rounding to
+  // extended is off only for values within that of a halfway point.
+  EXPECT_LT(error.maxUnits, 0.51);
+  EXPECT_LT(error.notCorrectlyRounded * 10000, error.values);  // under 0.01 %
   // Negative arguments mirror the positive ones.
   const SineCosine plus = ExtendedSinCos(1.25L), minus = ExtendedSinCos(-1.25L);
   EXPECT_EQ(minus.sine, -plus.sine);
   EXPECT_EQ(minus.cosine, plus.cosine);
+}
+
+// The table of the sine and cosine: every node's pair is the double nearest
+// to the value and the double nearest to the rest, and the step's parts add
+// up to pi/1024.
+TEST(SineCosineTable, EveryNodeAndTheStepAgainstMpfr) {
+  using namespace sine_cosine_table;
+  for (int m = 0; m < kNodesPerQuarterTurn; ++m) {
+    Real angle(400), sine(400), cosine(400), rest(400);
+    mpfr_const_pi(angle.v, MPFR_RNDN);
+    mpfr_mul_si(angle.v, angle.v, m, MPFR_RNDN);
+    mpfr_div_ui(angle.v, angle.v, 1024, MPFR_RNDN);
+    mpfr_sin_cos(sine.v, cosine.v, angle.v, MPFR_RNDN);
+    const Node& node = kNodes[m];
+    for (const auto& [exact, high, low] : {std::tuple{sine.v, node.sineHigh, node.sineLow},
+                                           std::tuple{cosine.v, node.cosineHigh, node.cosineLow}}) {
+      ASSERT_EQ(high, mpfr_get_d(exact, MPFR_RNDN)) << "node " << m;
+      mpfr_sub_d(rest.v, exact, high, MPFR_RNDN);
+      ASSERT_EQ(low, mpfr_get_d(rest.v, MPFR_RNDN)) << "node " << m;
+    }
+  }
+  Real step(400), sum(400);
+  mpfr_const_pi(step.v, MPFR_RNDN);
+  mpfr_div_ui(step.v, step.v, 1024, MPFR_RNDN);
+  mpfr_set_d(sum.v, kStep1, MPFR_RNDN);
+  for (const double part : {kStep2, kStep3, kStep4}) mpfr_add_d(sum.v, sum.v, part, MPFR_RNDN);
+  mpfr_sub(sum.v, sum.v, step.v, MPFR_RNDN);
+  mpfr_div(sum.v, sum.v, step.v, MPFR_RNDN);
+  EXPECT_LT(std::fabs(mpfr_get_d(sum.v, MPFR_RNDN)), 0x1p-150);
+  // Products by |j| < 2^17 must be exact: at most 36 significant bits.
+  for (const double part : {kStep1, kStep2, kStep3}) {
+    const std::uint64_t significand = std::bit_cast<std::uint64_t>(part) & ((1ull << 52) - 1);
+    EXPECT_EQ(significand & ((1ull << 17) - 1), 0u) << part;
+  }
+  Real inverse(64);
+  mpfr_ui_div(inverse.v, 1, step.v, MPFR_RNDN);
+  EXPECT_EQ(kStepsPerRadian, mpfr_get_d(inverse.v, MPFR_RNDN));
 }
 
 TEST(ExtendedArcTangent2, WithinOneUnitAndSquareRootCorrectlyRounded) {
@@ -295,7 +336,7 @@ TEST(GreatCircleDistance, AgreesWithCorrectlyRoundedFunctionsAwayFromBoundaries)
   // from the correctly rounded computation only where a value lies within a
   // few units of a double rounding boundary, and that is rare.
   EXPECT_LT(nearBoundary * 1000, legs);  // under 0.1 %
-  EXPECT_LT(differing * 2000, legs);     // under 0.05 %
+  EXPECT_LT(differing * 20000, legs);    // under 0.005 %
 }
 
 #else

@@ -10,8 +10,8 @@ namespace pathmend {
 void AddLeg(RunTotals& totals, const TrackPoint& current, const TrackPoint& saved,
             LegCache& cache) {
   const int i = cache.pending;
-  cache.lat[i] = current.Lat;
-  cache.lon[i] = current.Lon;
+  cache.lat[i] = CoordinateDegrees(current.Lat);
+  cache.lon[i] = CoordinateDegrees(current.Lon);
   // A saved point with latitude 0 is the empty one: the current point is the
   // first saved point of its input, so no leg joins two inputs.
   cache.endsLeg[i] = saved.Lat != 0;
@@ -25,16 +25,15 @@ void FlushLegs(RunTotals& totals, LegCache& cache) {
   PositionTrig trig[LegCache::kBatch];
   double metres[LegCache::kBatch];
   const int n = cache.pending;
-  for (int i = 0; i < n; ++i) {
-    trig[i] = PositionTrigOf(CoordinateDegrees(cache.lat[i]), CoordinateDegrees(cache.lon[i]));
-  }
+  if (n == 0) return;
+  PositionTrigsOf(cache.lat, cache.lon, static_cast<std::size_t>(n), trig);
   for (int i = 0; i < n; ++i) {
     metres[i] = GreatCircleDistance(trig[i], i == 0 ? cache.savedTrig : trig[i - 1]);
   }
   for (int i = 0; i < n; ++i) {
     if (cache.endsLeg[i]) totals.lengthMeasured = AddKilometres(totals.lengthMeasured, metres[i]);
   }
-  if (n > 0) cache.savedTrig = trig[n - 1];
+  cache.savedTrig = trig[n - 1];
   cache.pending = 0;
 }
 

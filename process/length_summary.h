@@ -17,8 +17,8 @@ struct LegCache {
   static constexpr int kBatch = 64;
   PositionTrig savedTrig{};
   int pending = 0;
-  std::uint32_t lat[kBatch] = {};
-  std::uint32_t lon[kBatch] = {};
+  double lat[kBatch] = {};  // degrees
+  double lon[kBatch] = {};
   bool endsLeg[kBatch] = {};  // false for the first saved point of an input
 };
 
