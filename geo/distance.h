@@ -46,6 +46,12 @@ inline double GreatCircleDistance(const PositionTrig& point1, const PositionTrig
 // The same from the coordinates in degrees: point 1 is (lat1, lon1).
 double GreatCircleDistance(double lat1, double lon1, double lat2, double lon2);
 
+// The legs of a walk: metres[i] is the distance from trigs[i] (point 1) to
+// trigs[i - 1], and from trigs[0] to `before`; the same doubles as
+// GreatCircleDistance, with the legs' arc tangents computed together.
+void WalkDistances(const PositionTrig& before, const PositionTrig* trigs, std::size_t n,
+                   double* metres);
+
 // Adds a distance in metres to a length in kilometres: metres / 1000 in
 // extended, plus the length in extended, rounded to double.
 inline double AddKilometres(double lengthKm, double metres);
@@ -77,38 +83,44 @@ inline double CoordinateDegrees(std::uint32_t count) {
   return static_cast<double>(count) / 1048576.0;
 }
 
-inline double GreatCircleDistance(const PositionTrig& p1, const PositionTrig& p2) {
-  using distance_detail::kSphereRadiusMetres;
-  using distance_detail::Value;
+namespace distance_detail {
+
+// s = T1 + T2 + T3, the cosine of the arc between the points. Three terms,
+// each a product formed left to right with every partial product rounded to
+// extended, and the full product rounded to double; T1 + T2 is cos lat1 cos
+// lat2 cos(lon1 - lon2) without forming the difference of the longitudes.
+// The sum: each addition rounded to extended; s stays extended.
+inline Extended ArcCosine(const PositionTrig& p1, const PositionTrig& p2) {
   const Extended cosLat1 = Value(p1.cosLat);
   const Extended cosLat2 = Value(p2.cosLat);
-  // Three terms, each a product formed left to right with every partial
-  // product rounded to extended, and the full product rounded to double.
-  // T1 + T2 is cos lat1 cos lat2 cos(lon1 - lon2) without forming the
-  // difference of the longitudes.
   const double t1 = RoundToDouble(((cosLat1 * cosLat2) * Value(p1.cosLon)) * Value(p2.cosLon));
   const double t2 = RoundToDouble(((cosLat1 * Value(p1.sinLon)) * cosLat2) * Value(p2.sinLon));
   const double t3 = RoundToDouble(Value(p1.sinLat) * Value(p2.sinLat));
+  return (static_cast<Extended>(t1) + static_cast<Extended>(t2)) + static_cast<Extended>(t3);
+}
 
-  // s = (T1 + T2) + T3, each addition rounded to extended; s stays extended.
-  const Extended s =
-      (static_cast<Extended>(t1) + static_cast<Extended>(t2)) + static_cast<Extended>(t3);
+// The arc is taken only for -1 < s < 1; identical or antipodal points (and
+// anything the rounding pushes outside) give 0.
+inline bool ArcIsTaken(Extended s) { return s < 1.0L && s > -1.0L; }
 
-  // The arc is taken only for -1 < s < 1; identical or antipodal points (and
-  // anything the rounding pushes outside) give 0.
-  if (s >= 1.0L) return 0.0;
-  if (!(s > -1.0L)) return 0.0;
-
-  // arccos s as the angle of (s, sqrt(1 - s*s)); each step rounded to
-  // extended, the root correctly rounded.
+// sqrt(1 - s*s), each step rounded to extended, the root correctly rounded:
+// arccos s is the angle of (s, this).
+inline Extended ArcSine(Extended s) {
   const Extended square = s * s;
   const Extended complement = 1.0L - square;
-  const Extended y = ExtendedSquareRoot(complement);
-  const Extended angle = ExtendedArcTangent2(y, s);
+  return ExtendedSquareRoot(complement);
+}
 
-  // a * 6378137 rounded to extended, then to double.
-  const Extended metres = angle * kSphereRadiusMetres;
-  return RoundToDouble(metres);
+// a * 6378137 rounded to extended, then to double.
+inline double Metres(Extended angle) { return RoundToDouble(angle * kSphereRadiusMetres); }
+
+}  // namespace distance_detail
+
+inline double GreatCircleDistance(const PositionTrig& p1, const PositionTrig& p2) {
+  using namespace distance_detail;
+  const Extended s = ArcCosine(p1, p2);
+  if (!ArcIsTaken(s)) return 0.0;
+  return Metres(ExtendedArcTangent2(ArcSine(s), s));
 }
 
 inline double AddKilometres(double lengthKm, double metres) {

@@ -75,9 +75,7 @@ void LegsInBatchesOf64(benchmark::State& state) {
   for (auto _ : state) {
     pathmend::PositionTrigsOf(&lat[start], &lon[start], kBatch, trig);
     double metres[kBatch];
-    for (std::size_t i = 0; i < kBatch; ++i) {
-      metres[i] = pathmend::GreatCircleDistance(trig[i], i == 0 ? saved : trig[i - 1]);
-    }
+    pathmend::WalkDistances(saved, trig, kBatch, metres);
     for (const double leg : metres) length = pathmend::AddKilometres(length, leg);
     saved = trig[kBatch - 1];
     start = start + 2 * kBatch <= points.size() ? start + kBatch : 0;

@@ -21,11 +21,14 @@
 //
 // Arc tangent of y/x: for x > 0 and |y| <= x/256 (angles below 2^-8, every
 // leg of a track shorter than about 25 km) the quotient is formed with its
-// exact remainder and goes into a short polynomial; other vectors use the
-// processor's fpatan.
-//   Accuracy: within 1 unit of the 64-bit significand (largest seen 0.69
-//   units); the polynomial path gives the correctly rounded value for more
-//   than 99 % of arguments.
+// exact remainder in pairs of doubles and goes into a short polynomial whose
+// leading term is kept exactly; the sum is rounded once to extended. The
+// same vectors compute many at once. Other vectors use the processor's
+// fpatan.
+//   Accuracy: the small-angle path's pair is within about 2^-100 of the
+//   angle, so its result is the correctly rounded one but for arguments
+//   next to a halfway point (none in the tests' 140,000); fpatan is within
+//   1 unit of the 64-bit significand.
 //
 // Square root: the processor's fsqrt, correctly rounded to extended.
 //
@@ -67,6 +70,11 @@ inline DoublePair SplitExtended(Extended x) {
 // extended value nearest to the pair SineCosinePairs gives.
 SineCosine ExtendedSinCos(Extended x);
 
+// The batch functions below are fastest when n is a multiple of this: the
+// widest vectors hold that many doubles. A caller can pad its arrays (with
+// arguments 0, or the vector (1, 0)) to have n so.
+inline constexpr std::size_t kTrigVectorWidth = 4;
+
 // Sine and cosine of n arguments at once, each argument given as
 // highs[i] + lows[i] (as SplitExtended gives it, |x| below 400 and not below
 // 2^-32) and each result as a pair whose sum, rounded to extended, is the
@@ -75,7 +83,19 @@ void SineCosinePairs(const double* highs, const double* lows, std::size_t n, dou
                      double* sineLows, double* cosineHighs, double* cosineLows);
 
 // The angle of the vector (x, y) in radians, between -pi and pi.
-inline Extended ExtendedArcTangent2(Extended y, Extended x);
+Extended ExtendedArcTangent2(Extended y, Extended x);
+
+// True when the angle of (x, y) is the small-angle path's pair for y and x as
+// they stand: 0 < y <= x / 256 with x between 2^-64 and 2^64.
+inline bool IsSmallAngle(Extended y, Extended x) {
+  return y > 0.0L && y * 256.0L <= x && x >= 0x1p-64L && x <= 0x1p64L;
+}
+
+// The angles of n vectors (x, y) with 0 <= y <= x / 256 and x between 2^-64
+// and 2^64, each y and x given as a pair (SplitExtended) and each angle
+// returned as one; ExtendedArcTangent2 rounds the same pair.
+void SmallArcTangentPairs(const double* yHighs, const double* yLows, const double* xHighs,
+                          const double* xLows, std::size_t n, double* highs, double* lows);
 
 // The square root, correctly rounded to extended (fsqrt).
 inline Extended ExtendedSquareRoot(Extended x);
@@ -88,6 +108,9 @@ bool WideStepsAvailable();
 void SineCosinePairsWith(bool wide, const double* highs, const double* lows, std::size_t n,
                          double* sineHighs, double* sineLows, double* cosineHighs,
                          double* cosineLows);
+void SmallArcTangentPairsWith(bool wide, const double* yHighs, const double* yLows,
+                              const double* xHighs, const double* xLows, std::size_t n,
+                              double* highs, double* lows);
 
 }  // namespace extended_trig_detail
 

@@ -188,6 +188,7 @@ TEST(ExtendedArcTangent2, SmallAnglesWithinOneUnitAtEveryScale) {
   const Extended scales[] = {0x1p-900L, 1e-3L, 0.75L, 1.0L, 3.0L, 6378137.0L, 0x1p+900L};
   double maxUnits = 0.0;
   int values = 0, notCorrectlyRounded = 0;
+  int smallValues = 0, smallNotCorrectlyRounded = 0;  // the small-angle path alone
   for (const Extended scale : scales) {
     for (int i = 0; i < 20000; ++i) {
       const Extended x = scale * (1.0L + static_cast<Extended>(random() >> 1) * 0x1p-63L);
@@ -205,14 +206,23 @@ TEST(ExtendedArcTangent2, SmallAnglesWithinOneUnitAtEveryScale) {
       mpfr_atan2(exact.v, ry.v, rx.v, MPFR_RNDN);
       const Extended ours = ExtendedArcTangent2(y, x);
       maxUnits = std::max(maxUnits, ErrorUnits(ours, exact.v));
+      const bool wrong = ours != Nearest(exact.v);
       ++values;
-      notCorrectlyRounded += ours != Nearest(exact.v);
+      notCorrectlyRounded += wrong;
+      if (std::fabs(y) * 256.0L <= x) {
+        ++smallValues;
+        smallNotCorrectlyRounded += wrong;
+      }
     }
   }
-  std::printf("small angles: max error %.3f units; %d of %d values not correctly rounded\n",
-              maxUnits, notCorrectlyRounded, values);
+  std::printf(
+      "small angles: max error %.3f units; %d of %d values not correctly rounded, %d of the %d "
+      "on the small-angle path\n",
+      maxUnits, notCorrectlyRounded, values, smallNotCorrectlyRounded, smallValues);
   EXPECT_LE(maxUnits, 1.0);
-  EXPECT_LT(notCorrectlyRounded * 100, values);  // under 1 %
+  EXPECT_LT(notCorrectlyRounded * 100, values);  // under 1 %, fpatan's included
+  // The path's pair is within about 2^-100 of the angle.
+  EXPECT_LT(smallNotCorrectlyRounded * 100000, smallValues);  // under 0.001 %
   // Zero keeps its sign, as the processor's arc tangent gives it.
   EXPECT_FALSE(std::signbit(ExtendedArcTangent2(0.0L, 1.0L)));
   EXPECT_TRUE(std::signbit(ExtendedArcTangent2(-0.0L, 1.0L)));

@@ -76,6 +76,51 @@ TEST(SineCosinePairs, WideAndNarrowStepsGiveTheSameBits) {
   }
 }
 
+TEST(SmallArcTangentPairs, WideAndNarrowStepsGiveTheSameBits) {
+  if (!extended_trig_detail::WideStepsAvailable()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::mt19937_64 random(4321u);
+  std::vector<double> yHighs, yLows, xHighs, xLows;
+  for (int i = 0; i < 10001; ++i) {
+    const Extended x = 0.5L + static_cast<Extended>(random() >> 1) * 0x1p-63L;
+    Extended ratio = static_cast<Extended>(random() | (1ull << 63)) * 0x1p-72L;
+    ratio = std::ldexp(ratio, -static_cast<int>(random() % 40));
+    const DoublePair y = SplitExtended(i % 1000 == 0 ? 0.0L : x * ratio);
+    const DoublePair xPair = SplitExtended(x);
+    yHighs.push_back(y.high);
+    yLows.push_back(y.low);
+    xHighs.push_back(xPair.high);
+    xLows.push_back(xPair.low);
+  }
+  const std::size_t n = yHighs.size();
+  std::vector<double> wideHighs(n), wideLows(n), narrowHighs(n), narrowLows(n);
+  extended_trig_detail::SmallArcTangentPairsWith(true, yHighs.data(), yLows.data(), xHighs.data(),
+                                                 xLows.data(), n, wideHighs.data(),
+                                                 wideLows.data());
+  extended_trig_detail::SmallArcTangentPairsWith(false, yHighs.data(), yLows.data(), xHighs.data(),
+                                                 xLows.data(), n, narrowHighs.data(),
+                                                 narrowLows.data());
+  for (std::size_t i = 0; i < n; ++i) {
+    ASSERT_EQ(Bits(wideHighs[i]), Bits(narrowHighs[i])) << i;
+    ASSERT_EQ(Bits(wideLows[i]), Bits(narrowLows[i])) << i;
+  }
+}
+
+TEST(ExtendedArcTangent2, ScalingByAPowerOfTwoKeepsTheAngle) {
+  // Outside 2^-64..2^64 the vector is scaled first; the angle is the one of
+  // the vector inside the range, to the bit.
+  std::mt19937_64 random(5u);
+  for (int i = 0; i < 2000; ++i) {
+    const Extended x = 1.0L + static_cast<Extended>(random() >> 1) * 0x1p-63L;
+    const Extended y = x * std::ldexp(static_cast<Extended>(random() | (1ull << 63)) * 0x1p-72L,
+                                      -static_cast<int>(random() % 30));
+    const Extended angle = ExtendedArcTangent2(y, x);
+    for (const int shift : {-16000, -900, -65, 65, 900, 15000}) {
+      ASSERT_EQ(ExtendedArcTangent2(std::ldexp(y, shift), std::ldexp(x, shift)), angle) << shift;
+      ASSERT_EQ(ExtendedArcTangent2(-std::ldexp(y, shift), std::ldexp(x, shift)), -angle);
+    }
+  }
+}
+
 TEST(ExtendedSinCos, IsTheBatchsPairRoundedOnce) {
   const std::vector<Extended> arguments = Arguments();
   for (const Extended x : arguments) {
@@ -139,6 +184,43 @@ TEST(PositionTrigsOf, TheBatchIsEachPositionsOwnTrig) {
       ASSERT_EQ(ToExtended(batch[i].cosLon), longitude.cosine) << i;
     }
   }
+}
+
+TEST(WalkDistances, AreTheLegsOneByOne) {
+  // Legs of every kind: short (the small-angle arc tangent), long (fpatan),
+  // a repeated point and antipodes (no arc), over more than one chunk.
+  std::mt19937_64 random(77u);
+  std::vector<double> lat, lon;
+  for (int i = 0; i < 150; ++i) {
+    std::uint32_t a = static_cast<std::uint32_t>(random() % (90u << 20));
+    std::uint32_t o = static_cast<std::uint32_t>(random() % (360u << 20));
+    if (i % 4 == 1) {
+      a = static_cast<std::uint32_t>(lat.back() * 1048576.0) +
+          static_cast<std::uint32_t>(random() % 64);
+      o = static_cast<std::uint32_t>(lon.back() * 1048576.0) +
+          static_cast<std::uint32_t>(random() % 64);
+    }
+    if (i % 10 == 3) {
+      a = static_cast<std::uint32_t>(lat.back() * 1048576.0);
+      o = static_cast<std::uint32_t>(lon.back() * 1048576.0);
+    }
+    lat.push_back(CoordinateDegrees(a));
+    lon.push_back(CoordinateDegrees(o));
+  }
+  lat[20] = 0.0, lon[20] = 0.0, lat[21] = 0.0, lon[21] = 180.0;  // antipodes
+  const std::size_t n = lat.size() - 1;
+  std::vector<PositionTrig> trigs(n);
+  PositionTrigsOf(lat.data() + 1, lon.data() + 1, n, trigs.data());
+  const PositionTrig before = PositionTrigOf(lat[0], lon[0]);
+  std::vector<double> metres(n);
+  WalkDistances(before, trigs.data(), n, metres.data());
+  int zero = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double one = GreatCircleDistance(lat[i + 1], lon[i + 1], lat[i], lon[i]);
+    ASSERT_EQ(Bits(metres[i]), Bits(one)) << i;
+    zero += one == 0.0;
+  }
+  EXPECT_GE(zero, 1);  // the antipodes at least
 }
 
 }  // namespace

@@ -27,9 +27,7 @@ void FlushLegs(RunTotals& totals, LegCache& cache) {
   const int n = cache.pending;
   if (n == 0) return;
   PositionTrigsOf(cache.lat, cache.lon, static_cast<std::size_t>(n), trig);
-  for (int i = 0; i < n; ++i) {
-    metres[i] = GreatCircleDistance(trig[i], i == 0 ? cache.savedTrig : trig[i - 1]);
-  }
+  WalkDistances(cache.savedTrig, trig, static_cast<std::size_t>(n), metres);
   for (int i = 0; i < n; ++i) {
     if (cache.endsLeg[i]) totals.lengthMeasured = AddKilometres(totals.lengthMeasured, metres[i]);
   }
