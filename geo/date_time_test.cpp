@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/time_zone.h"
 #include "runtime/failure.h"
 
 namespace pathmend {
@@ -255,15 +256,19 @@ TEST(PointTimeToLocal, FailsOutsideYearsOneToNineThousandNineHundredNinetyNine) 
 TEST(PointTimeToLocal, TakesTheBiasOfTheLocalZone) {
   const char* saved = std::getenv("TZ");
   const std::string savedValue = saved ? saved : "";
+  // The test sets TZ itself, so it drops the kept zone offset each time.
   ASSERT_EQ(setenv("TZ", "UTC0", 1), 0);
+  platform::ForgetZoneBias();
   EXPECT_EQ(PointTimeToLocal(0), -109205.0);
   ASSERT_EQ(setenv("TZ", "<+01>-1", 1), 0);
+  platform::ForgetZoneBias();
   EXPECT_EQ(PointTimeToLocal(0), -109205.0 - 1.0 / 24);
   if (saved) {
     setenv("TZ", savedValue.c_str(), 1);
   } else {
     unsetenv("TZ");
   }
+  platform::ForgetZoneBias();
 }
 
 #endif  // _WIN32
