@@ -2,7 +2,6 @@
 
 #include "export/track_title.h"
 #include "geo/date_text.h"
-#include "geo/date_time.h"
 #include "geo/distance.h"
 #include "runtime/failure.h"
 #include "runtime/fixed_notation.h"
@@ -37,7 +36,7 @@ void WriteGtmPoint(TextStream& stream, const TrackPoint& point) {
   AppendFixedNotation(line, CoordinateDegrees(point.Lat), 6);
   line += ',';
   AppendFixedNotation(line, CoordinateDegrees(point.Lon), 6);
-  AppendGtmTimeText(line, PointTimeToLocal(point.Time), RunLocaleFormats());
+  AppendPointGtmTimeText(line, point.Time);
   AppendFixedNotation(line, static_cast<Extended>(point.Alt) / 10, 1);
   line += ",0";
   WriteText(stream, line);

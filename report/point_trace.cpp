@@ -1,13 +1,13 @@
 #include "report/point_trace.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "geo/date_text.h"
-#include "geo/date_time.h"
 #include "geo/distance.h"
 #include "runtime/fixed_notation.h"
-#include "runtime/number_text.h"
 #include "runtime/text_stream.h"
 
 namespace pathmend {
@@ -28,18 +28,40 @@ std::string line;
   ConsoleLine(line);
 }
 
+// The text of SignedDecimal(value) without a width, in a buffer of its own
+// instead of a string: "-" for a negative value, then the magnitude's digits.
+class DecimalText {
+ public:
+  explicit DecimalText(std::int32_t value) {
+    // The magnitude in unsigned arithmetic, so -2147483648 needs no special
+    // case.
+    std::uint32_t magnitude =
+        value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    do {
+      bytes_[--first_] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) bytes_[--first_] = '-';
+  }
+  std::string_view View() const { return {bytes_ + first_, sizeof bytes_ - first_}; }
+
+ private:
+  char bytes_[11];
+  std::size_t first_ = sizeof bytes_;
+};
+
 }  // namespace
 
 void TraceStart(std::int32_t pointNumber) {
   WriteText(Console, "\tPoint #");
-  WriteText(Console, SignedDecimal(pointNumber));
+  WriteText(Console, DecimalText(pointNumber).View());
   EndStatement(Console);
   CheckIo();
 }
 
 void TraceSaved(std::int32_t pointsSaved) {
   WriteText(Console, " (Saved Point #");
-  WriteText(Console, SignedDecimal(pointsSaved));
+  WriteText(Console, DecimalText(pointsSaved).View());
   WriteText(Console, ")");
   EndStatement(Console);
   CheckIo();
@@ -53,10 +75,10 @@ void TraceFinish(const TrackPoint& point, double lengthMeasured) {
   // Tenths divided in extended: always the exact m div 10 "." m mod 10.
   NumberLine("\tAlt: ", static_cast<Extended>(point.Alt) / 10, 1, " m");
   NumberLine("\tSpeed: ", static_cast<Extended>(point.Speed) / 10, 1, " km/h");
-  // Converted before any character of the line is written.
-  const std::string time = DefaultDateTimeText(PointTimeToLocal(point.Time));
+  // Converted before any character of the line is written: a failure leaves
+  // the line unwritten.
   line.assign("\tDate&Time: ");
-  line.append(time);
+  AppendPointDateTimeText(line, point.Time);
   ConsoleLine(line);
   NumberLine("\t+ ", lengthMeasured, 5, " km");
   ConsoleLine("- - - - - - - - - - - - -");
