@@ -14,15 +14,36 @@ namespace pathmend {
 
 namespace {
 
-// The trace writes eight lines a point: each is built in one string that
-// keeps its room from line to line and point to point, so that no line
-// allocates memory, and is written as one item and one statement.
-std::string line;
+// The trace writes eight lines a point. Each of the six built lines has a
+// string of its own that starts with its label and keeps its room from point
+// to point: a point cuts it back to the label and appends the rest, so that
+// no line allocates memory or copies its label again. The line is written as
+// one item and one statement.
+class TraceLine {
+ public:
+  explicit TraceLine(std::string_view label) : text_(label), labelSize_(label.size()) {}
+  // The label alone, for the rest of the line to be appended.
+  std::string& Start() {
+    text_.resize(labelSize_);
+    return text_;
+  }
 
-// A line of the trace: `label`, the number in fixed notation, `unit`.
-[[gnu::always_inline]] inline void NumberLine(std::string_view label, Extended value, int decimals,
+ private:
+  std::string text_;
+  std::size_t labelSize_;
+};
+
+TraceLine latLine("\tLat: ");
+TraceLine longLine("\tLong: ");
+TraceLine altLine("\tAlt: ");
+TraceLine speedLine("\tSpeed: ");
+TraceLine timeLine("\tDate&Time: ");
+TraceLine lengthLine("\t+ ");
+
+// A line of the trace: the label, the number in fixed notation, `unit`.
+[[gnu::always_inline]] inline void NumberLine(TraceLine& traceLine, Extended value, int decimals,
                                               std::string_view unit = {}) {
-  line.assign(label);
+  std::string& line = traceLine.Start();
   AppendFixedNotation(line, value, decimals);
   line.append(unit);
   ConsoleLine(line);
@@ -70,17 +91,17 @@ void TraceSaved(std::int32_t pointsSaved) {
 void TraceFinish(const TrackPoint& point, double lengthMeasured) {
   EndLine(Console);
   CheckIo();
-  NumberLine("\tLat: ", CoordinateDegrees(point.Lat), 15);
-  NumberLine("\tLong: ", CoordinateDegrees(point.Lon), 15);
+  NumberLine(latLine, CoordinateDegrees(point.Lat), 15);
+  NumberLine(longLine, CoordinateDegrees(point.Lon), 15);
   // Tenths divided in extended: always the exact m div 10 "." m mod 10.
-  NumberLine("\tAlt: ", static_cast<Extended>(point.Alt) / 10, 1, " m");
-  NumberLine("\tSpeed: ", static_cast<Extended>(point.Speed) / 10, 1, " km/h");
+  NumberLine(altLine, static_cast<Extended>(point.Alt) / 10, 1, " m");
+  NumberLine(speedLine, static_cast<Extended>(point.Speed) / 10, 1, " km/h");
   // Converted before any character of the line is written: a failure leaves
   // the line unwritten.
-  line.assign("\tDate&Time: ");
+  std::string& line = timeLine.Start();
   AppendPointDateTimeText(line, point.Time);
   ConsoleLine(line);
-  NumberLine("\t+ ", lengthMeasured, 5, " km");
+  NumberLine(lengthLine, lengthMeasured, 5, " km");
   ConsoleLine("- - - - - - - - - - - - -");
 }
 
