@@ -399,7 +399,7 @@ TEST(PointTimeSplitter, KeepsNoWrongDay) {
     const std::int64_t bias = kBiases[random() % std::size(kBiases)];
     const std::uint64_t pick = random() % 100;
     if (pick < 80) {
-      count += random() % (20 * 10'000'000);  // up to 20 s on
+      count += random() % 200'000'000;  // up to 20 s on
     } else if (pick < 90) {
       count -= random() % (2 * kTicksPerDay);  // back, across midnight or not
     } else if (pick < 95) {

@@ -21,16 +21,20 @@ namespace {
 // one item and one statement.
 class TraceLine {
  public:
-  explicit TraceLine(std::string_view label) : text_(label), labelSize_(label.size()) {}
+  explicit constexpr TraceLine(std::string_view label) noexcept : label_(label) {}
   // The label alone, for the rest of the line to be appended.
   std::string& Start() {
-    text_.resize(labelSize_);
+    if (text_.size() < label_.size()) {
+      text_.assign(label_);  // the first point
+    } else {
+      text_.resize(label_.size());
+    }
     return text_;
   }
 
  private:
+  std::string_view label_;
   std::string text_;
-  std::size_t labelSize_;
 };
 
 TraceLine latLine("\tLat: ");
