@@ -374,7 +374,9 @@ std::string GtmTimeText(DateTimeValue value, const LocaleFormats& formats) {
 
 std::string GtmTimeText(DateTimeValue value) { return GtmTimeText(value, RunLocaleFormats()); }
 
-// What a step does. Numbers are written with at least `digits` digits.
+// What a step does. Numbers are written with at least `digits` digits. The
+// steps of the fields (all but text, marker and skip) then write the text
+// that follows the field in the picture, if any (`first`, `size`).
 enum class CompiledPicture::StepKind : std::uint8_t {
   kText,            // texts_ from `first`, `size` bytes
   kYear2,           // the year modulo 100
@@ -398,11 +400,23 @@ void CompiledPicture::AddText(std::string_view text) {
   if (text.empty()) return;
   const auto first = static_cast<std::uint32_t>(texts_.size());
   texts_.append(text);
-  // Texts are stored one after another, so a text right after a text step
-  // lengthens that step.
+  // Texts are stored one after another, so a text right after a text
+  // lengthens it.
   if (mergeText_) {
     steps_.back().size += static_cast<std::uint32_t>(text.size());
     return;
+  }
+  // A text right after a field is written by the field's step: one step
+  // fewer to run for "h:", "mm:" and the like.
+  if (!steps_.empty() && !sealed_) {
+    Step& last = steps_.back();
+    if (last.kind != StepKind::kText && last.kind != StepKind::kMarker &&
+        last.kind != StepKind::kSkipAtMidnight) {
+      last.first = first;
+      last.size = static_cast<std::uint32_t>(text.size());
+      mergeText_ = true;
+      return;
+    }
   }
   Step step{StepKind::kText};
   step.first = first;
@@ -417,6 +431,7 @@ void CompiledPicture::AddStep(StepKind kind, std::uint8_t digits, bool flag) {
   step.flag = flag;
   steps_.push_back(step);
   mergeText_ = false;
+  sealed_ = false;
 }
 
 void CompiledPicture::AddMarker(std::string_view am, std::string_view pm) {
@@ -429,6 +444,7 @@ void CompiledPicture::AddMarker(std::string_view am, std::string_view pm) {
   texts_.append(pm);
   steps_.push_back(step);
   mergeText_ = false;
+  sealed_ = false;
 }
 
 void CompiledPicture::AddEra(bool name, std::size_t run) {
@@ -437,6 +453,7 @@ void CompiledPicture::AddEra(bool name, std::size_t run) {
   step.second = static_cast<std::uint32_t>(run);
   steps_.push_back(step);
   mergeText_ = false;
+  sealed_ = false;
 }
 
 // Renderer::Picture step for step, each piece of output becoming a step
@@ -584,6 +601,7 @@ void CompiledPicture::Compile(std::string_view picture, int depth) {
           Compile(formats.longTimePicture, depth + 1);
           steps_[skip].size = static_cast<std::uint32_t>(steps_.size() - skip - 1);
           mergeText_ = false;
+          sealed_ = true;
         }
         break;
       case 'G': AddEra(true, run); break;
@@ -623,7 +641,17 @@ void CompiledPicture::Run(Output& out, const DateTimeFields& time, std::size_t f
   for (std::size_t k = from; k < to; ++k) {
     const Step& step = steps_[k];
     switch (step.kind) {
-      case StepKind::kText: out.Put(std::string_view(texts + step.first, step.size)); break;
+      case StepKind::kText: out.Put(std::string_view(texts + step.first, step.size)); continue;
+      case StepKind::kMarker:
+        if (time.hour < 12) {
+          out.Put(std::string_view(texts + step.first, step.size));
+        } else {
+          out.Put(std::string_view(texts + step.second, step.secondSize));
+        }
+        continue;
+      case StepKind::kSkipAtMidnight:
+        if (time.hour == 0 && time.minute == 0 && time.second == 0) k += step.size;
+        continue;
       case StepKind::kYear2: out.Number(time.year % 100u, 2); break;
       case StepKind::kYear: out.Number(time.year, 4); break;
       case StepKind::kMonth: out.Number(time.month, step.digits); break;
@@ -642,17 +670,9 @@ void CompiledPicture::Run(Output& out, const DateTimeFields& time, std::size_t f
       case StepKind::kMinute: out.Number(time.minute, step.digits); break;
       case StepKind::kSecond: out.Number(time.second, step.digits); break;
       case StepKind::kMillisecond: out.Number(time.millisecond, step.digits); break;
-      case StepKind::kMarker:
-        if (time.hour < 12) {
-          out.Put(std::string_view(texts + step.first, step.size));
-        } else {
-          out.Put(std::string_view(texts + step.second, step.secondSize));
-        }
-        break;
-      case StepKind::kSkipAtMidnight:
-        if (time.hour == 0 && time.minute == 0 && time.second == 0) k += step.size;
-        break;
     }
+    // A field's following text.
+    if (step.size != 0) out.Put(std::string_view(texts + step.first, step.size));
   }
 }
 

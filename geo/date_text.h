@@ -51,18 +51,19 @@ class CompiledPicture {
   // Appends the text of the fields to `text`.
   void Append(std::string& text, const DateTimeFields& time);
 
-  // How many steps there are, and how many leading ones read only the date.
-  std::size_t Steps() const { return steps_.size(); }
+  // How many leading steps read only the date.
   std::size_t DateSteps() const { return dateSteps_; }
 
  private:
   enum class StepKind : std::uint8_t;
   struct Step {
     StepKind kind;
-    std::uint8_t digits = 0;   // the least number of digits of a number
-    bool flag = false;         // hour: on the 12-hour clock; era: the name
-    std::uint32_t first = 0;   // text: its place in texts_; marker: the am text's
-    std::uint32_t size = 0;    // the text's length; skip: how many steps
+    std::uint8_t digits = 0;  // the least number of digits of a number
+    bool flag = false;        // hour: on the 12-hour clock; era: the name
+    // Text: its place in texts_ and length; a field: the text that follows
+    // it; marker: the am text; skip: `size` is how many steps.
+    std::uint32_t first = 0;
+    std::uint32_t size = 0;
     std::uint32_t second = 0;  // marker: the pm text's place; era: the run
     std::uint32_t secondSize = 0;
   };
@@ -78,7 +79,10 @@ class CompiledPicture {
   LocaleFormats formats_;
   std::vector<Step> steps_;
   std::string texts_;
-  bool mergeText_ = false;  // the last step is a text that a new text may extend
+  // The last step ends in a text that a new text may extend (a text step,
+  // or a field's following text).
+  bool mergeText_ = false;
+  bool sealed_ = false;  // the last step ends the default text's time part
   std::size_t dateSteps_ = 0;
   // The output of the date steps for the day kept; keptYear_ 0 when none.
   std::string keptDate_;

@@ -611,12 +611,12 @@ TEST(CompiledPicture, KeepsTheDateStepsOnly) {
     std::size_t dateSteps;
   };
   const Row rows[] = {
-      {"c", 5},                 // m, "/", d, "/", yy; then the time part
-      {"yyyy-mm-dd hh:nn", 6},  // the date and the space
+      {"c", 3},                 // m "/", d "/", yy; then the time part
+      {"yyyy-mm-dd hh:nn", 3},  // the date and the space after it
       {"hh:nn yyyy", 0},
-      {"'at' d mmmm", 4},
-      {"d g yyyy", 2},  // the era ends the kept steps
-      {"d am/pm", 2},
+      {"'at' d mmmm", 3},
+      {"d g yyyy", 1},  // the era ends the kept steps
+      {"d am/pm", 1},
       {"dddd", 1},
   };
   for (const Row& row : rows) {

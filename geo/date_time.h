@@ -56,8 +56,9 @@ bool LocalCountToSystemTime(std::int64_t localCount, SystemTime& time);
 // argument to date encode".
 DateTimeValue PointTimeToLocal(std::uint64_t fileTime, std::int64_t zoneBias);
 
-// The same with the bias of the local time zone in force at this moment,
-// taken afresh from the system at each call.
+// The same with the bias of the local time zone in force at this moment
+// (platform::CurrentZoneBias: read from the system when the wall-clock second
+// has changed since the last call).
 DateTimeValue PointTimeToLocal(std::uint64_t fileTime);
 
 // The fields of a point's local time, taken from its count in integers: for
