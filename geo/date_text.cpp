@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 #include "geo/date_time.h"
 #include "platform/time_zone.h"
@@ -39,9 +40,10 @@ bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view w
   return true;
 }
 
-// The output of one RenderDateTime call; bytes past the 256th are dropped.
+// The output of one RenderDateTime call, in room for 256 bytes; bytes past
+// the 256th are dropped.
 struct Output {
-  char bytes[kMaxOutput];
+  char* bytes;
   std::size_t size = 0;
 
   void Put(char c) {
@@ -284,7 +286,8 @@ void Renderer::Picture(std::string_view picture, int depth) {
 std::string RenderDateTime(std::string_view picture, DateTimeValue value,
                            const LocaleFormats& formats) {
   const DateTimeFields time = SplitDateTime(value);
-  Output out;
+  char bytes[kMaxOutput];
+  Output out{bytes};
   Renderer renderer{formats, time, out};
   renderer.Picture(picture.empty() ? std::string_view("c") : picture, 0);
   return std::string(out.bytes, out.size);
@@ -338,7 +341,8 @@ void AppendGtmTimeText(std::string& text, DateTimeValue value, const LocaleForma
 void AppendGtmTimeText(std::string& text, const DateTimeFields& time,
                        const LocaleFormats& formats) {
   if (GtmPictureHasLeadByte(formats.isLeadByte)) {
-    Output out;
+    char bytes[kMaxOutput];
+    Output out{bytes};
     Renderer renderer{formats, time, out};
     renderer.Picture(kGtmTimePicture, 0);
     text.append(out.bytes, out.size);
@@ -677,15 +681,17 @@ void CompiledPicture::Run(Output& out, const DateTimeFields& time, std::size_t f
 }
 
 void CompiledPicture::Append(std::string& text, const DateTimeFields& time) {
-  Output out;
+  // The date steps' text is the start of the output, the same bytes for
+  // every time of the day (the 256-byte limit included): it stays at the
+  // start of bytes_ while the day is the same.
+  static_assert(std::tuple_size_v<decltype(bytes_)> == kMaxOutput);
+  Output out{bytes_.data()};
   if (keptYear_ != 0 && time.day == keptDay_ && time.month == keptMonth_ &&
       time.year == keptYear_) {
-    out.Put(keptDate_);
+    out.size = keptSize_;
   } else {
-    // The date steps' text is the start of the output: the same bytes for
-    // every time of the day, the 256-byte limit included.
     Run(out, time, 0, dateSteps_);
-    keptDate_.assign(out.bytes, out.size);
+    keptSize_ = out.size;
     keptYear_ = time.year;
     keptMonth_ = time.month;
     keptDay_ = time.day;

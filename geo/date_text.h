@@ -2,6 +2,8 @@
 // the GPS TrackMaker point time.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,8 +86,10 @@ class CompiledPicture {
   bool mergeText_ = false;
   bool sealed_ = false;  // the last step ends the default text's time part
   std::size_t dateSteps_ = 0;
-  // The output of the date steps for the day kept; keptYear_ 0 when none.
-  std::string keptDate_;
+  // The output, whose first keptSize_ bytes are the date steps' text for the
+  // day kept; keptYear_ 0 when none.
+  std::array<char, 256> bytes_{};
+  std::size_t keptSize_ = 0;
   std::uint16_t keptYear_ = 0;
   std::uint16_t keptMonth_ = 0;
   std::uint16_t keptDay_ = 0;

@@ -23,7 +23,7 @@ class TraceLine {
  public:
   explicit constexpr TraceLine(std::string_view label) noexcept : label_(label) {}
   // The label alone, for the rest of the line to be appended.
-  std::string& Start() {
+  [[gnu::always_inline]] std::string& Start() {
     if (text_.size() < label_.size()) {
       text_.assign(label_);  // the first point
     } else {
