@@ -1,8 +1,9 @@
 #include "export/gtm_writer.h"
 
+#include <string_view>
+
 #include "export/track_title.h"
 #include "geo/date_text.h"
-#include "geo/date_time.h"
 #include "geo/distance.h"
 #include "runtime/failure.h"
 #include "runtime/fixed_notation.h"
@@ -30,14 +31,20 @@ void OpenGtm(TextStream& stream, const std::string& fileName) {
 }
 
 void WriteGtmPoint(TextStream& stream, const TrackPoint& point) {
-  // The line is built in one string that keeps its room from point to point;
-  // the time is converted (and may fail) before any of it is written.
+  // The line is built in one string that keeps its room and its first four
+  // bytes from point to point; the time is converted (and may fail) before
+  // any of it is written.
   static std::string line;
-  line.assign("t,d,");
+  constexpr std::string_view kStart = "t,d,";
+  if (line.size() < kStart.size()) {
+    line.assign(kStart);  // the first point
+  } else {
+    line.resize(kStart.size());
+  }
   AppendFixedNotation(line, CoordinateDegrees(point.Lat), 6);
   line += ',';
   AppendFixedNotation(line, CoordinateDegrees(point.Lon), 6);
-  AppendGtmTimeText(line, PointTimeToLocal(point.Time), RunLocaleFormats());
+  AppendPointGtmTimeText(line, point.Time);
   AppendFixedNotation(line, static_cast<Extended>(point.Alt) / 10, 1);
   line += ",0";
   WriteText(stream, line);

@@ -16,6 +16,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <tuple>
+
+#include "geo/date_time.h"
+#include "platform/time_zone.h"
 
 namespace pathmend {
 
@@ -34,19 +40,33 @@ bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view w
   return true;
 }
 
-// The output of one RenderDateTime call; bytes past the 256th are dropped.
+// The output of one RenderDateTime call, in room for 256 bytes; bytes past
+// the 256th are dropped.
 struct Output {
-  char bytes[kMaxOutput];
+  char* bytes;
   std::size_t size = 0;
 
   void Put(char c) {
     if (size < kMaxOutput) bytes[size++] = c;
   }
   void Put(std::string_view text) {
-    for (const char c : text) Put(c);
+    const std::size_t room = kMaxOutput - size;
+    const std::size_t taken = text.size() < room ? text.size() : room;
+    if (taken == 1) {
+      bytes[size++] = text[0];  // the separators: no call for one byte
+      return;
+    }
+    std::memcpy(bytes + size, text.data(), taken);
+    size += taken;
   }
   // Decimal, left-filled with zeros to at least `digits` digits.
   void Number(unsigned value, std::size_t digits) {
+    if (value < 100 && digits <= 2 && size + 2 <= kMaxOutput) {
+      // The common case (every field but years and milliseconds), in place.
+      if (value >= 10 || digits == 2) bytes[size++] = static_cast<char>('0' + value / 10);
+      bytes[size++] = static_cast<char>('0' + value % 10);
+      return;
+    }
     char text[10];
     std::size_t n = 0;
     do {
@@ -74,7 +94,9 @@ struct Renderer {
   void Era(bool name, std::size_t run);
 };
 
-void Renderer::Era(bool name, std::size_t run) {
+// The era name (g) or the year within the era (e) of a run of `run` letters.
+void PutEra(Output& out, const LocaleFormats& formats, const DateTimeFields& time, bool name,
+            std::size_t run) {
   if (formats.eraFormatter == nullptr) return;
   std::string text;
   const char* eraPicture = name ? "gg" : (run <= 2 ? "yy" : "yyyy");
@@ -91,6 +113,8 @@ void Renderer::Era(bool name, std::size_t run) {
   }
   out.Put(shown);
 }
+
+void Renderer::Era(bool name, std::size_t run) { PutEra(out, formats, time, name, run); }
 
 // The 12-hour look-ahead of an hour token: from `pos`, up to the first h or
 // H, or the first a or A outside quotes, which sets the flag when a marker
@@ -262,7 +286,8 @@ void Renderer::Picture(std::string_view picture, int depth) {
 std::string RenderDateTime(std::string_view picture, DateTimeValue value,
                            const LocaleFormats& formats) {
   const DateTimeFields time = SplitDateTime(value);
-  Output out;
+  char bytes[kMaxOutput];
+  Output out{bytes};
   Renderer renderer{formats, time, out};
   renderer.Picture(picture.empty() ? std::string_view("c") : picture, 0);
   return std::string(out.bytes, out.size);
@@ -310,9 +335,14 @@ char* TwoDigits(char* out, unsigned value) {
 }  // namespace
 
 void AppendGtmTimeText(std::string& text, DateTimeValue value, const LocaleFormats& formats) {
-  const DateTimeFields time = SplitDateTime(value);
+  AppendGtmTimeText(text, SplitDateTime(value), formats);
+}
+
+void AppendGtmTimeText(std::string& text, const DateTimeFields& time,
+                       const LocaleFormats& formats) {
   if (GtmPictureHasLeadByte(formats.isLeadByte)) {
-    Output out;
+    char bytes[kMaxOutput];
+    Output out{bytes};
     Renderer renderer{formats, time, out};
     renderer.Picture(kGtmTimePicture, 0);
     text.append(out.bytes, out.size);
@@ -347,5 +377,345 @@ std::string GtmTimeText(DateTimeValue value, const LocaleFormats& formats) {
 }
 
 std::string GtmTimeText(DateTimeValue value) { return GtmTimeText(value, RunLocaleFormats()); }
+
+// What a step does. Numbers are written with at least `digits` digits. The
+// steps of the fields (all but text, marker and skip) then write the text
+// that follows the field in the picture, if any (`first`, `size`).
+enum class CompiledPicture::StepKind : std::uint8_t {
+  kText,            // texts_ from `first`, `size` bytes
+  kYear2,           // the year modulo 100
+  kYear,            // the year
+  kMonth,           // the month's number
+  kMonthAbbrev,     // the month's abbreviation
+  kMonthName,       // the month's name
+  kDay,             // the day's number
+  kDayAbbrev,       // the weekday's abbreviation
+  kDayName,         // the weekday's name
+  kEra,             // the era name (flag) or the year within the era; run in `second`
+  kHour,            // the hour, on the 12-hour clock with the flag
+  kMinute,          // the minute
+  kSecond,          // the second
+  kMillisecond,     // the millisecond
+  kMarker,          // before noon the am text, else the pm text
+  kSkipAtMidnight,  // skips the next `size` steps when hour, minute and second are 0
+};
+
+void CompiledPicture::AddText(std::string_view text) {
+  if (text.empty()) return;
+  const auto first = static_cast<std::uint32_t>(texts_.size());
+  texts_.append(text);
+  // Texts are stored one after another, so a text right after a text
+  // lengthens it.
+  if (mergeText_) {
+    steps_.back().size += static_cast<std::uint32_t>(text.size());
+    return;
+  }
+  // A text right after a field is written by the field's step: one step
+  // fewer to run for "h:", "mm:" and the like.
+  if (!steps_.empty() && !sealed_) {
+    Step& last = steps_.back();
+    if (last.kind != StepKind::kText && last.kind != StepKind::kMarker &&
+        last.kind != StepKind::kSkipAtMidnight) {
+      last.first = first;
+      last.size = static_cast<std::uint32_t>(text.size());
+      mergeText_ = true;
+      return;
+    }
+  }
+  Step step{StepKind::kText};
+  step.first = first;
+  step.size = static_cast<std::uint32_t>(text.size());
+  steps_.push_back(step);
+  mergeText_ = true;
+}
+
+void CompiledPicture::AddStep(StepKind kind, std::uint8_t digits, bool flag) {
+  Step step{kind};
+  step.digits = digits;
+  step.flag = flag;
+  steps_.push_back(step);
+  mergeText_ = false;
+  sealed_ = false;
+}
+
+void CompiledPicture::AddMarker(std::string_view am, std::string_view pm) {
+  Step step{StepKind::kMarker};
+  step.first = static_cast<std::uint32_t>(texts_.size());
+  step.size = static_cast<std::uint32_t>(am.size());
+  texts_.append(am);
+  step.second = static_cast<std::uint32_t>(texts_.size());
+  step.secondSize = static_cast<std::uint32_t>(pm.size());
+  texts_.append(pm);
+  steps_.push_back(step);
+  mergeText_ = false;
+  sealed_ = false;
+}
+
+void CompiledPicture::AddEra(bool name, std::size_t run) {
+  Step step{StepKind::kEra};
+  step.flag = name;
+  step.second = static_cast<std::uint32_t>(run);
+  steps_.push_back(step);
+  mergeText_ = false;
+  sealed_ = false;
+}
+
+// Renderer::Picture step for step, each piece of output becoming a step
+// instead of bytes: the same reading of quotes, separators, two-byte
+// characters, runs, the minute rule, the markers, the 12-hour look-ahead and
+// the nesting. What the renderer decides from the picture alone (the 12-hour
+// flag, the minute rule, which name, how many digits) is decided here once;
+// what it decides from the value (the half of the day of a marker, whether
+// the default text has a time part) is left to the steps.
+void CompiledPicture::Compile(std::string_view picture, int depth) {
+  const LocaleFormats& formats = formats_;
+  bool twelveHour = false;
+  char lastLetter = 0;
+  std::size_t i = 0;
+  const std::size_t n = picture.size();
+  while (i < n) {
+    const char c = picture[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t close = picture.find(c, i + 1);
+      const std::size_t end = close == std::string_view::npos ? n : close;
+      AddText(picture.substr(i + 1, end - i - 1));
+      i = end == n ? n : end + 1;
+      continue;
+    }
+    if (c == '/' || c == ':') {
+      const char sep = c == '/' ? formats.dateSep : formats.timeSep;
+      if (sep != '\0') AddText(std::string_view(&sep, 1));
+      ++i;
+      continue;
+    }
+    if (formats.isLeadByte != nullptr && formats.isLeadByte(c) && i + 1 < n) {
+      AddText(picture.substr(i, 2));
+      i += 2;
+      lastLetter = 0;
+      continue;
+    }
+    if (!IsAsciiLetter(c)) {
+      AddText(picture.substr(i, 1));
+      ++i;
+      continue;
+    }
+    char token = AsciiUpper(c);
+    if (token == 'M' && lastLetter == 'H') token = 'N';
+    lastLetter = token;
+
+    if (token == 'A') {
+      if (StartsWithNoCase(picture, i, "AM/PM")) {
+        AddMarker(picture.substr(i, 2), picture.substr(i + 3, 2));
+        twelveHour = true;
+        i += 5;
+      } else if (StartsWithNoCase(picture, i, "A/P")) {
+        AddMarker(picture.substr(i, 1), picture.substr(i + 2, 1));
+        twelveHour = true;
+        i += 3;
+      } else if (StartsWithNoCase(picture, i, "AMPM")) {
+        AddMarker(formats.amWord, formats.pmWord);
+        twelveHour = true;
+        i += 4;
+      } else if (StartsWithNoCase(picture, i, "AAAA")) {
+        AddStep(StepKind::kDayName);
+        i += 4;
+      } else if (StartsWithNoCase(picture, i, "AAA")) {
+        AddStep(StepKind::kDayAbbrev);
+        i += 3;
+      } else {
+        AddText(picture.substr(i, 1));
+        ++i;
+      }
+      continue;
+    }
+
+    switch (token) {
+      case 'Y':
+      case 'M':
+      case 'N':
+      case 'D':
+      case 'H':
+      case 'S':
+      case 'Z':
+      case 'T':
+      case 'C':
+      case 'G':
+      case 'E': break;
+      default:
+        AddText(picture.substr(i, 1));
+        ++i;
+        continue;
+    }
+    std::size_t run = 1;
+    while (i + run < n && picture[i + run] == c) ++run;
+    i += run;
+
+    const auto oneOrTwo = static_cast<std::uint8_t>(run == 1 ? 1 : 2);
+    switch (token) {
+      case 'Y':
+        if (run <= 2) {
+          AddStep(StepKind::kYear2, 2);
+        } else {
+          AddStep(StepKind::kYear, 4);
+        }
+        break;
+      case 'M':
+        if (run <= 2) {
+          AddStep(StepKind::kMonth, static_cast<std::uint8_t>(run));
+        } else if (run == 3) {
+          AddStep(StepKind::kMonthAbbrev);
+        } else {
+          AddStep(StepKind::kMonthName);
+        }
+        break;
+      case 'D':
+        if (run <= 2) {
+          AddStep(StepKind::kDay, static_cast<std::uint8_t>(run));
+        } else if (run == 3) {
+          AddStep(StepKind::kDayAbbrev);
+        } else if (run == 4) {
+          AddStep(StepKind::kDayName);
+        } else if (depth == 0) {
+          Compile(run == 5 ? formats.shortDatePicture : formats.longDatePicture, depth + 1);
+        }
+        break;
+      case 'H':
+        if (MarkerFollows(picture, i, formats.isLeadByte)) twelveHour = true;
+        AddStep(StepKind::kHour, oneOrTwo, twelveHour);
+        break;
+      case 'N': AddStep(StepKind::kMinute, oneOrTwo); break;
+      case 'S': AddStep(StepKind::kSecond, oneOrTwo); break;
+      case 'Z':
+        AddStep(StepKind::kMillisecond, static_cast<std::uint8_t>(run < 3 ? run : 3));
+        break;
+      case 'T':
+        if (depth == 0) {
+          Compile(run == 1 ? formats.shortTimePicture : formats.longTimePicture, depth + 1);
+        }
+        break;
+      case 'C':
+        if (depth == 0) {
+          // Renderer::Default: the short date, then the time part unless the
+          // time of day is 0:00:00. The skip step counts the time part's
+          // steps, which stand apart: no text before or after joins them.
+          Compile(formats.shortDatePicture, depth + 1);
+          AddStep(StepKind::kSkipAtMidnight);
+          const std::size_t skip = steps_.size() - 1;
+          AddText(" ");
+          Compile(formats.longTimePicture, depth + 1);
+          steps_[skip].size = static_cast<std::uint32_t>(steps_.size() - skip - 1);
+          mergeText_ = false;
+          sealed_ = true;
+        }
+        break;
+      case 'G': AddEra(true, run); break;
+      case 'E': AddEra(false, run); break;
+      default: break;
+    }
+  }
+}
+
+CompiledPicture::CompiledPicture(std::string_view picture, const LocaleFormats& formats)
+    : formats_(formats) {
+  Compile(picture.empty() ? std::string_view("c") : picture, 0);
+  // The leading steps whose text depends on the date alone. An era step ends
+  // them: its text is the era formatter's (the system's), asked for every
+  // text as the renderer asks it.
+  while (dateSteps_ < steps_.size()) {
+    switch (steps_[dateSteps_].kind) {
+      case StepKind::kText:
+      case StepKind::kYear2:
+      case StepKind::kYear:
+      case StepKind::kMonth:
+      case StepKind::kMonthAbbrev:
+      case StepKind::kMonthName:
+      case StepKind::kDay:
+      case StepKind::kDayAbbrev:
+      case StepKind::kDayName: ++dateSteps_; continue;
+      default: break;
+    }
+    break;
+  }
+}
+
+template <typename Output>
+void CompiledPicture::Run(Output& out, const DateTimeFields& time, std::size_t from,
+                          std::size_t to) const {
+  const char* texts = texts_.data();
+  for (std::size_t k = from; k < to; ++k) {
+    const Step& step = steps_[k];
+    switch (step.kind) {
+      case StepKind::kText: out.Put(std::string_view(texts + step.first, step.size)); continue;
+      case StepKind::kMarker:
+        if (time.hour < 12) {
+          out.Put(std::string_view(texts + step.first, step.size));
+        } else {
+          out.Put(std::string_view(texts + step.second, step.secondSize));
+        }
+        continue;
+      case StepKind::kSkipAtMidnight:
+        if (time.hour == 0 && time.minute == 0 && time.second == 0) k += step.size;
+        continue;
+      case StepKind::kYear2: out.Number(time.year % 100u, 2); break;
+      case StepKind::kYear: out.Number(time.year, 4); break;
+      case StepKind::kMonth: out.Number(time.month, step.digits); break;
+      case StepKind::kMonthAbbrev: out.Put(formats_.monthAbbrevs[time.month - 1u]); break;
+      case StepKind::kMonthName: out.Put(formats_.monthNames[time.month - 1u]); break;
+      case StepKind::kDay: out.Number(time.day, step.digits); break;
+      case StepKind::kDayAbbrev: out.Put(formats_.dayAbbrevs[time.weekday - 1u]); break;
+      case StepKind::kDayName: out.Put(formats_.dayNames[time.weekday - 1u]); break;
+      case StepKind::kEra: PutEra(out, formats_, time, step.flag, step.second); break;
+      case StepKind::kHour: {
+        unsigned hour = time.hour;
+        if (step.flag) hour = hour % 12 == 0 ? 12 : hour % 12;
+        out.Number(hour, step.digits);
+        break;
+      }
+      case StepKind::kMinute: out.Number(time.minute, step.digits); break;
+      case StepKind::kSecond: out.Number(time.second, step.digits); break;
+      case StepKind::kMillisecond: out.Number(time.millisecond, step.digits); break;
+    }
+    // A field's following text.
+    if (step.size != 0) out.Put(std::string_view(texts + step.first, step.size));
+  }
+}
+
+void CompiledPicture::Append(std::string& text, const DateTimeFields& time) {
+  // The date steps' text is the start of the output, the same bytes for
+  // every time of the day (the 256-byte limit included): it stays at the
+  // start of bytes_ while the day is the same.
+  static_assert(std::tuple_size_v<decltype(bytes_)> == kMaxOutput);
+  Output out{bytes_.data()};
+  if (keptYear_ != 0 && time.day == keptDay_ && time.month == keptMonth_ &&
+      time.year == keptYear_) {
+    out.size = keptSize_;
+  } else {
+    Run(out, time, 0, dateSteps_);
+    keptSize_ = out.size;
+    keptYear_ = time.year;
+    keptMonth_ = time.month;
+    keptDay_ = time.day;
+  }
+  Run(out, time, dateSteps_, steps_.size());
+  text.append(out.bytes, out.size);
+}
+
+void AppendPointDateTimeText(std::string& text, std::uint64_t fileTime) {
+  static PointTimeSplitter splitter;
+  static std::uint32_t generation = 0;
+  static std::optional<CompiledPicture> picture;
+  const DateTimeFields time = splitter.Split(fileTime, platform::CurrentZoneBias());
+  if (!picture || generation != RunLocaleFormatsGeneration()) {
+    picture.emplace("c", RunLocaleFormats());
+    generation = RunLocaleFormatsGeneration();
+  }
+  picture->Append(text, time);
+}
+
+void AppendPointGtmTimeText(std::string& text, std::uint64_t fileTime) {
+  static PointTimeSplitter splitter;
+  AppendGtmTimeText(text, splitter.Split(fileTime, platform::CurrentZoneBias()),
+                    RunLocaleFormats());
+}
 
 }  // namespace pathmend

@@ -2,8 +2,12 @@
 // the GPS TrackMaker point time.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geo/date_time.h"
 #include "geo/locale_formats.h"
@@ -34,5 +38,73 @@ std::string GtmTimeText(DateTimeValue value);
 // and reuses its line. The value is split (and may fail) before anything is
 // appended.
 void AppendGtmTimeText(std::string& text, DateTimeValue value, const LocaleFormats& formats);
+// The same of a value's fields.
+void AppendGtmTimeText(std::string& text, const DateTimeFields& time, const LocaleFormats& formats);
+
+// A picture read once into a list of steps, for texts of many values: the
+// steps write, for a value's fields, the bytes RenderDateTime writes for the
+// value (the same 256-byte limit included). The formats are copied in. The
+// text of the leading steps that read only the date (no time field, no era)
+// is kept for the last day written and reused while the day is the same.
+class CompiledPicture {
+ public:
+  CompiledPicture(std::string_view picture, const LocaleFormats& formats);
+
+  // Appends the text of the fields to `text`.
+  void Append(std::string& text, const DateTimeFields& time);
+
+  // How many leading steps read only the date.
+  std::size_t DateSteps() const { return dateSteps_; }
+
+ private:
+  enum class StepKind : std::uint8_t;
+  struct Step {
+    StepKind kind;
+    std::uint8_t digits = 0;  // the least number of digits of a number
+    bool flag = false;        // hour: on the 12-hour clock; era: the name
+    // Text: its place in texts_ and length; a field: the text that follows
+    // it; marker: the am text; skip: `size` is how many steps.
+    std::uint32_t first = 0;
+    std::uint32_t size = 0;
+    std::uint32_t second = 0;  // marker: the pm text's place; era: the run
+    std::uint32_t secondSize = 0;
+  };
+
+  void Compile(std::string_view picture, int depth);
+  void AddText(std::string_view text);
+  void AddStep(StepKind kind, std::uint8_t digits = 0, bool flag = false);
+  void AddMarker(std::string_view am, std::string_view pm);
+  void AddEra(bool name, std::size_t run);
+  template <typename Output>
+  void Run(Output& out, const DateTimeFields& time, std::size_t from, std::size_t to) const;
+
+  LocaleFormats formats_;
+  std::vector<Step> steps_;
+  std::string texts_;
+  // The last step ends in a text that a new text may extend (a text step,
+  // or a field's following text).
+  bool mergeText_ = false;
+  bool sealed_ = false;  // the last step ends the default text's time part
+  std::size_t dateSteps_ = 0;
+  // The output, whose first keptSize_ bytes are the date steps' text for the
+  // day kept; keptYear_ 0 when none.
+  std::array<char, 256> bytes_{};
+  std::size_t keptSize_ = 0;
+  std::uint16_t keptYear_ = 0;
+  std::uint16_t keptMonth_ = 0;
+  std::uint16_t keptDay_ = 0;
+};
+
+// DefaultDateTimeText(PointTimeToLocal(fileTime)) appended to `text`, with
+// the run's formats and the local zone's offset now, computed without the
+// value: the count is split by a PointTimeSplitter and the default text
+// written by a CompiledPicture of "c", both kept between calls (the picture
+// is compiled again when LoadLocaleFormats has run since). Fails where
+// PointTimeToLocal fails, before anything is appended.
+void AppendPointDateTimeText(std::string& text, std::uint64_t fileTime);
+
+// AppendGtmTimeText(text, PointTimeToLocal(fileTime), RunLocaleFormats())
+// in the same way.
+void AppendPointGtmTimeText(std::string& text, std::uint64_t fileTime);
 
 }  // namespace pathmend

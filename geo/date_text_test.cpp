@@ -1,14 +1,17 @@
 #include "geo/date_text.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "geo/date_time.h"
 #include "geo/locale_formats.h"
+#include "platform/time_zone.h"
 #include "runtime/failure.h"
 
 namespace pathmend {
@@ -441,6 +444,242 @@ TEST(AppendGtmTimeText, AppendsWhatThePictureRenders) {
   EXPECT_THROW(AppendGtmTimeText(text, 2958466.0, LocaleFormats{}), Failure);
   EXPECT_EQ(text, "t,d,");
 }
+
+// The compiled picture against the renderer: for a picture, formats and a
+// run of values, Append must write what RenderDateTime writes, value after
+// value, so that the kept date text is used and renewed along the way.
+// Returns the first difference, empty when there is none.
+std::string CompiledDifference(std::string_view picture, const LocaleFormats& formats,
+                               const std::vector<DateTimeValue>& values) {
+  CompiledPicture compiled(picture, formats);
+  for (const DateTimeValue value : values) {
+    std::string text = "<";
+    compiled.Append(text, SplitDateTime(value));
+    const std::string expected = "<" + RenderDateTime(picture, value, formats);
+    if (text != expected) {
+      return "picture \"" + std::string(picture) + "\" value " + std::to_string(value) + ": \"" +
+             text + "\" instead of \"" + expected + "\"";
+    }
+  }
+  return {};
+}
+
+// Values for the comparisons: runs of seconds within a day, across midnight
+// and noon, the ends of the range, midnight exactly (the default text
+// without its time), and random moments of any year.
+std::vector<DateTimeValue> ComparisonValues(std::mt19937& random, int randomCount) {
+  std::vector<DateTimeValue> values;
+  for (int s = -3; s < 4; ++s) values.push_back(Moment(2006, 1, 15, 11, 59, 57) + s / 86400.0);
+  for (int s = 0; s < 4; ++s) values.push_back(Moment(2006, 1, 15, 23, 59, 58, 500) + s / 86400.0);
+  values.push_back(Moment(2006, 1, 16));
+  values.push_back(Moment(2006, 1, 16, 0, 0, 0, 999));
+  values.push_back(Moment(2006, 1, 16, 0, 0, 1));
+  values.push_back(Moment(1, 1, 1));
+  values.push_back(Moment(9999, 12, 31, 23, 59, 59, 999));
+  values.push_back(-1.75);
+  values.push_back(-0.5);
+  for (int i = 0; i < randomCount; ++i) {
+    const auto year = static_cast<std::uint16_t>(1 + random() % 9999);
+    const auto month = static_cast<std::uint16_t>(1 + random() % 12);
+    const auto day = static_cast<std::uint16_t>(1 + random() % 28);
+    const DateTimeValue value =
+        Moment(year, month, day, static_cast<std::uint16_t>(random() % 24),
+               static_cast<std::uint16_t>(random() % 60), static_cast<std::uint16_t>(random() % 60),
+               static_cast<std::uint16_t>(random() % 1000));
+    values.push_back(value);
+    // The same day again, a few seconds on.
+    values.push_back(value + static_cast<int>(random() % 10) / 86400.0);
+  }
+  return values;
+}
+
+// An era calendar whose text changes with the date, as a real one does.
+bool DatedEra(const std::string& picture, std::uint16_t year, std::uint16_t month,
+              std::uint16_t day, std::string& text) {
+  if (picture == "gg") {
+    text = year < 2000 ? "Old" : "New";
+  } else {
+    text = std::to_string(year % 100 + month + day);
+    if (picture == "yyyy") text.insert(0, "00");
+  }
+  return true;
+}
+
+// The formats the comparisons run under: the defaults, locales A and B,
+// other separators and words, nested and long locale pictures, local names,
+// an era calendar, code page 932 lead bytes.
+std::vector<LocaleFormats> ComparisonLocales() {
+  std::vector<LocaleFormats> locales = {LocaleFormats{}, LocaleA(), LocaleB()};
+  LocaleFormats separators;
+  separators.dateSep = '-';
+  separators.timeSep = '\0';
+  separators.amWord = "vorm.";
+  separators.pmWord = "";
+  locales.push_back(separators);
+  LocaleFormats nested;
+  nested.shortDatePicture = "d|c|ddddd|dddddd|t|tt|";
+  nested.longDatePicture = "dddd|c|t|";
+  nested.shortTimePicture = "h:mm|c|";
+  nested.longTimePicture = "ampm h";
+  locales.push_back(nested);
+  LocaleFormats timeInDate;  // a date picture that shows the time: nothing to keep
+  timeInDate.shortDatePicture = "yyyy-mm-dd hh:nn:ss.zzz am/pm";
+  timeInDate.longTimePicture = "hh'h'mm";
+  locales.push_back(timeInDate);
+  LocaleFormats longDate;  // the date alone reaches the 256-byte limit
+  longDate.shortDatePicture = std::string(250, '.') + "yyyy mmmm";
+  locales.push_back(longDate);
+  LocaleFormats names;
+  names.monthAbbrevs[0] = "jan.";
+  names.monthNames[0] = "janvier";
+  names.dayAbbrevs[0] = "dim.";
+  names.dayNames[0] = "dimanche";
+  names.shortDatePicture = "ddd d mmm yyyy";
+  names.longTimePicture = "HH.MM.SS 'Uhr'";  // the time part ends in text
+  locales.push_back(names);
+  LocaleFormats era;
+  era.eraFormatter = &DatedEra;
+  era.primaryLanguage = 17;
+  era.shortDatePicture = "gg e/mm/dd";
+  era.longDatePicture = "gggg eeee";
+  locales.push_back(era);
+  LocaleFormats japanese;
+  japanese.isLeadByte = &Cp932Lead;
+  japanese.shortDatePicture = "yyyy\x94N M\x8C\x8E d\x93\xFA";
+  japanese.longTimePicture = "h\x82\x61m/pm:ss";
+  locales.push_back(japanese);
+  return locales;
+}
+
+TEST(CompiledPicture, WritesWhatTheRendererWrites) {
+  const char* const pictures[] = {
+      "c", "", "c 'x'", "ddddd", "dddddd", "t", "tt", "C", "ccc", "ampm t", "h t", "ddddd tt",
+      "yyyy/mm/dd hh:nn:ss.zzz", "y yy yyy yyyy yyyyy", "m mm mmm mmmm mmmmmm", "d dd ddd dddd",
+      "h hh HHH n nn nnn s ss S z zz zzz zzzz", "am/pm a/p ampm AMPM Am/pM aaaa aaa AaA aaaaa a Ax",
+      "am/p", "h:nn am/pm", "hh:nn AMPM", "ampm h", "h ampm h", "h h am/pm", "h\"h\"ampm",
+      "h aaa am/pm", "h 'am/pm'", "h \"x\" am/pm", "h 'x\" am/pm", "h:mm", "h:m", "hh'h'mm", "hmm",
+      "h x m", "h:Mm", "h:mmm", "hh:mm:ss mmmm", "d/m h:m", "ham/pmm", "g gg GGG e ee eee E/e",
+      "[g e ee]", "'yy' \"d/m\" 'it''s' \"a'b\"", "yy 'unclosed", "'", "x-b Q,!", "\xE5\xB9\xB4",
+      "yyyy\x94N M\x8C\x8E d\x93\xFA", "h\x94Nm", "h\x82\x61m/pm", "d\x94", "yyyy'\x94N'",
+      // The two pictures of the program's texts.
+      ",mm\"/\"dd\"/\"yy,hh:nn:ss,"};
+  std::mt19937 random(2006u);
+  const std::vector<DateTimeValue> values = ComparisonValues(random, 30);
+  for (const LocaleFormats& formats : ComparisonLocales()) {
+    for (const char* picture : pictures) {
+      const std::string difference = CompiledDifference(picture, formats, values);
+      ASSERT_TRUE(difference.empty()) << difference;
+    }
+  }
+  // Pictures of 256 bytes and more.
+  std::string dayNames;
+  for (int i = 0; i < 40; ++i) dayNames += "dddd|";
+  for (const std::string& picture : {std::string(300, 'x'), std::string(256, 'x'), dayNames,
+                                     std::string(255, 'x') + "c", std::string(254, 'x') + "hh"}) {
+    const std::string difference = CompiledDifference(picture, LocaleFormats{}, values);
+    ASSERT_TRUE(difference.empty()) << difference;
+  }
+}
+
+// Pictures made of random pieces of the picture language, in every locale
+// of the comparisons: the compiler must read any picture as the renderer
+// does.
+TEST(CompiledPicture, ReadsRandomPicturesAsTheRendererDoes) {
+  const char* const pieces[] = {
+      "y",    "Y",  "m",     "M",  "d",    "D",     "h",     "H",   "n",    "s",    "z",
+      "t",    "c",  "g",     "e",  "a",    "A",     "p",     "/",   ":",    "\"",   "'",
+      " ",    ".",  "x",     "q",  "0",    "am/pm", "AM/PM", "a/p", "ampm", "AMPM", "aaa",
+      "aaaa", "mm", "ddddd", "tt", "\x94", "N",     "\x82",  "\xE5"};
+  std::mt19937 random(1958u);
+  const std::vector<DateTimeValue> values = ComparisonValues(random, 4);
+  const std::vector<LocaleFormats> locales = ComparisonLocales();
+  for (int i = 0; i < 5000; ++i) {
+    std::string picture;
+    const int length = static_cast<int>(random() % 12);
+    for (int k = 0; k < length; ++k) picture += pieces[random() % std::size(pieces)];
+    const LocaleFormats& formats = locales[random() % locales.size()];
+    const std::string difference = CompiledDifference(picture, formats, values);
+    ASSERT_TRUE(difference.empty()) << difference;
+  }
+}
+
+// Which leading steps are kept: those of the date, up to the first that
+// reads the time or the era.
+TEST(CompiledPicture, KeepsTheDateStepsOnly) {
+  struct Row {
+    const char* picture;
+    std::size_t dateSteps;
+  };
+  const Row rows[] = {
+      {"c", 3},                 // m "/", d "/", yy; then the time part
+      {"yyyy-mm-dd hh:nn", 3},  // the date and the space after it
+      {"hh:nn yyyy", 0},
+      {"'at' d mmmm", 3},
+      {"d g yyyy", 1},  // the era ends the kept steps
+      {"d am/pm", 1},
+      {"dddd", 1},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(CompiledPicture(row.picture, LocaleFormats{}).DateSteps(), row.dateSteps)
+        << row.picture;
+  }
+}
+
+// The point texts of the run against the general path, for counts across
+// the range and zones both sides of Greenwich; a count the calendar cannot
+// take fails alike and leaves the text as it was.
+#ifndef _WIN32
+TEST(AppendPointDateTimeText, WritesTheGeneralPathsText) {
+  const char* saved = std::getenv("TZ");
+  const std::string savedValue = saved ? saved : "";
+  std::mt19937_64 random(1970u);
+  for (const char* zone : {"UTC0", "EST5", "<+0530>-5:30", "<-11>11", "<+14>-14"}) {
+    ASSERT_EQ(setenv("TZ", zone, 1), 0);
+    platform::ForgetZoneBias();
+    std::uint64_t count = 127'818'099'302'500'000ULL;  // 2006-01-15 13:45:30.250 UTC
+    for (int i = 0; i < 3'000; ++i) {
+      const std::uint64_t pick = random() % 10;
+      if (pick < 7) {
+        count += random() % 30'000'000;
+      } else if (pick < 9) {
+        count = random() % 2'650'467'744'000'000'000ULL;
+      } else {
+        count = random();
+      }
+      std::string expected = "<";
+      bool expectedFails = false;
+      std::string expectedGtm = "<";
+      try {
+        const DateTimeValue value = PointTimeToLocal(count);
+        expected += DefaultDateTimeText(value);
+        AppendGtmTimeText(expectedGtm, value, RunLocaleFormats());
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.message, kDateEncodeMessage);
+        expectedFails = true;
+      }
+      std::string text = "<";
+      std::string gtm = "<";
+      if (expectedFails) {
+        EXPECT_THROW(AppendPointDateTimeText(text, count), Failure) << count;
+        EXPECT_THROW(AppendPointGtmTimeText(gtm, count), Failure) << count;
+        EXPECT_EQ(text, "<");
+        EXPECT_EQ(gtm, "<");
+      } else {
+        AppendPointDateTimeText(text, count);
+        AppendPointGtmTimeText(gtm, count);
+        ASSERT_EQ(text, expected) << zone << " " << count;
+        ASSERT_EQ(gtm, expectedGtm) << zone << " " << count;
+      }
+    }
+  }
+  if (saved) {
+    setenv("TZ", savedValue.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  platform::ForgetZoneBias();
+}
+#endif  // _WIN32
 
 // The second byte of a two-byte character can be an ASCII letter: the year
 // sign is 0x94 0x4E ("N"), so read byte by byte it would write minutes.

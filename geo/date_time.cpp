@@ -138,6 +138,89 @@ DateTimeValue PointTimeToLocal(std::uint64_t fileTime) {
   return PointTimeToLocal(fileTime, platform::CurrentZoneBias());
 }
 
+// Why PointTimeFields may skip the value. PointTimeToLocal splits the local
+// count into fields (LocalCountToSystemTime: day number D, millisecond of the
+// day m in [0, 86,399,999]) and SystemTimeToValue encodes them as
+// v = RoundToDouble(D + q) (D - q for D < 0) with q = m / 86,400,000 in
+// extended. SplitDateTime then takes the total of milliseconds as
+// llrint(v * 86,400,000) and splits it again. That total is exactly
+// D * 86,400,000 + m (or D * 86,400,000 - m), so the fields are the ones the
+// count gave:
+//   - |D| <= 2,958,466 < 2^22. The quotient q < 1 is off by at most 2^-64,
+//     the extended sum by at most half its unit in the last place (2^-43),
+//     and the rounding to double by at most half of its own (2^-32 below
+//     2^22): |v - (D + q)| < 2^-31 (with q exact).
+//   - Times 86,400,000 < 2^27 that is less than 2^-4 ms; the extended product
+//     (below 2^48) is rounded by at most 2^-17 more. The product lies within
+//     0.07 of the integer total, which llrint therefore returns (with the
+//     x87 at 53-bit precision the bounds are 2^-31 and 2^-6: still below
+//     0.1). The total is inside the range SplitDateTime accepts, since the
+//     fields came from a count inside it.
+//   - The total's days and time of day are D and m again (for D < 0 the
+//     magnitude is |D| * 86,400,000 + m with m below a day), and the weekday
+//     of both is that of D.
+//   - The day number SystemTimeToValue computes from CivilFromDays(D) is D
+//     for every D from 0001-01-01 to 9999-12-31: the unit test checks every
+//     day of the range.
+// So the fields come from the count alone: floor division to milliseconds,
+// the day and the time of day, the calendar date of the day. Failures: the
+// count's date outside years 1 to 9999 is the one case where PointTimeToLocal
+// fails (SystemTimeToValue never fails on fields that LocalCountToSystemTime
+// gave), and it fails here with the same kind and message.
+namespace {
+
+constexpr std::int64_t kTicksPerDay = kMsPerDay * kTicksPerMs;
+
+// The time-of-day fields of a millisecond of the day.
+void SetTimeOfDay(DateTimeFields& fields, std::int64_t msOfDay) {
+  fields.hour = static_cast<std::uint16_t>(msOfDay / 3'600'000);
+  fields.minute = static_cast<std::uint16_t>(msOfDay / 60'000 % 60);
+  fields.second = static_cast<std::uint16_t>(msOfDay % 60'000 / 1'000);
+  fields.millisecond = static_cast<std::uint16_t>(msOfDay % 1'000);
+}
+
+// The date fields of a count of days from 1601-01-01; fails outside years 1
+// to 9999 as PointTimeToLocal does.
+DateTimeFields DateOfFileTimeDay(std::int64_t days) {
+  const std::int64_t dayNumber = days + kFileTimeEpochDay;
+  if (dayNumber < kFirstDay || dayNumber > kLastDay) {
+    RaiseFailure(kEConvertError, kDateEncodeMessage);
+  }
+  const CivilDate date = CivilFromDays(dayNumber - kUnixEpochDay);
+  DateTimeFields fields;
+  fields.year = static_cast<std::uint16_t>(date.year);
+  fields.month = date.month;
+  fields.day = date.day;
+  fields.weekday = WeekdayOf(dayNumber);
+  return fields;
+}
+
+}  // namespace
+
+DateTimeFields PointTimeFields(std::uint64_t fileTime, std::int64_t zoneBias) {
+  PointTimeSplitter splitter;
+  return splitter.Split(fileTime, zoneBias);
+}
+
+DateTimeFields PointTimeSplitter::Split(std::uint64_t fileTime, std::int64_t zoneBias) {
+  // The local count as PointTimeToLocal reads it: modulo 2^64, signed.
+  const auto local = static_cast<std::int64_t>(fileTime - static_cast<std::uint64_t>(zoneBias));
+  if (local < dayStart_ || local >= dayEnd_) {
+    // Whole days towards the past, as LocalCountToSystemTime's two floor
+    // divisions give them (floor(floor(c / a) / b) = floor(c / (a * b))).
+    // The day's start, days * kTicksPerDay, is a multiple of kTicksPerMs, so
+    // the milliseconds of the day below are floor((local - start) / 10,000).
+    const std::int64_t days = FloorDiv(local, kTicksPerDay);
+    date_ = DateOfFileTimeDay(days);
+    // In range, |days| < 3,100,000: the counts fit in 63 bits.
+    dayStart_ = days * kTicksPerDay;
+    dayEnd_ = dayStart_ + kTicksPerDay;
+  }
+  DateTimeFields fields = date_;
+  SetTimeOfDay(fields, (local - dayStart_) / kTicksPerMs);
+  return fields;
+}
+
 DateTimeFields SplitDateTime(DateTimeValue value) {
   // Totals of 0001-01-01 00:00:00.000 and 9999-12-31 23:59:59.999.
   constexpr std::int64_t kMinTotal = -(-kFirstDay * kMsPerDay + kMsPerDay - 1);

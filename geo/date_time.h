@@ -56,9 +56,32 @@ bool LocalCountToSystemTime(std::int64_t localCount, SystemTime& time);
 // argument to date encode".
 DateTimeValue PointTimeToLocal(std::uint64_t fileTime, std::int64_t zoneBias);
 
-// The same with the bias of the local time zone in force at this moment,
-// taken afresh from the system at each call.
+// The same with the bias of the local time zone in force at this moment
+// (platform::CurrentZoneBias: read from the system when the wall-clock second
+// has changed since the last call).
 DateTimeValue PointTimeToLocal(std::uint64_t fileTime);
+
+// The fields of a point's local time, taken from its count in integers: for
+// every fileTime and zoneBias they are SplitDateTime(PointTimeToLocal(fileTime,
+// zoneBias)), and the call fails where that fails, with the same failure
+// (EConvertError "Invalid argument to date encode"). date_time.cpp shows why
+// the detour through the value changes no field.
+DateTimeFields PointTimeFields(std::uint64_t fileTime, std::int64_t zoneBias);
+
+// PointTimeFields for the points of a track, one after another: the calendar
+// date of the last local day met is kept, so a point of the same day only
+// splits its time of day.
+class PointTimeSplitter {
+ public:
+  DateTimeFields Split(std::uint64_t fileTime, std::int64_t zoneBias);
+
+ private:
+  // Local counts of the kept day: from its midnight to the next; equal when
+  // no day is kept.
+  std::int64_t dayStart_ = 0;
+  std::int64_t dayEnd_ = 0;
+  DateTimeFields date_{};  // year, month, day and weekday of that day
+};
 
 // Splits a value into its fields. The millisecond total is the value times
 // 86,400,000 rounded half to even; a second is never rounded up from its

@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/time_zone.h"
 #include "runtime/failure.h"
 
 namespace pathmend {
@@ -248,6 +252,177 @@ TEST(PointTimeToLocal, FailsOutsideYearsOneToNineThousandNineHundredNinetyNine) 
   }
 }
 
+// What a path gives for a point: the fields, or the failure's kind and
+// message.
+struct Outcome {
+  DateTimeFields fields{};
+  std::string failure;
+
+  bool operator==(const Outcome& other) const {
+    const DateTimeFields& a = fields;
+    const DateTimeFields& b = other.fields;
+    return failure == other.failure && a.year == b.year && a.month == b.month && a.day == b.day &&
+           a.weekday == b.weekday && a.hour == b.hour && a.minute == b.minute &&
+           a.second == b.second && a.millisecond == b.millisecond;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+  if (!o.failure.empty()) return out << o.failure;
+  const DateTimeFields& f = o.fields;
+  return out << f.year << "-" << f.month << "-" << f.day << " wd " << f.weekday << " " << f.hour
+             << ":" << f.minute << ":" << f.second << "." << f.millisecond;
+}
+
+template <typename Call>
+Outcome OutcomeOf(Call call) {
+  Outcome outcome;
+  try {
+    outcome.fields = call();
+  } catch (const Failure& failure) {
+    outcome.failure = failure.kind + ": " + failure.message;
+  }
+  return outcome;
+}
+
+Outcome GeneralPath(std::uint64_t fileTime, std::int64_t bias) {
+  return OutcomeOf([&] { return SplitDateTime(PointTimeToLocal(fileTime, bias)); });
+}
+
+Outcome DirectPath(std::uint64_t fileTime, std::int64_t bias) {
+  return OutcomeOf([&] { return PointTimeFields(fileTime, bias); });
+}
+
+Outcome SplitterPath(PointTimeSplitter& splitter, std::uint64_t fileTime, std::int64_t bias) {
+  return OutcomeOf([&] { return splitter.Split(fileTime, bias); });
+}
+
+// Zone biases: none, whole and half hours both ways, the extremes of real
+// zones, and odd counts that move the time by less than a millisecond.
+const std::int64_t kBiases[] = {0,
+                                kTicksPerHour,
+                                -kTicksPerHour,
+                                5 * kTicksPerHour,
+                                -(5 * kTicksPerHour + kTicksPerHour / 2),
+                                12 * kTicksPerHour,
+                                -14 * kTicksPerHour,
+                                1,
+                                -1,
+                                9'999,
+                                -10'001};
+
+// Every day from 0001-01-01 to 9999-12-31, at a time of day that changes
+// from day to day: the direct split gives the general path's fields. This
+// covers the one step of the equality that the rounding argument in
+// date_time.cpp does not: the day number of each calendar date.
+TEST(PointTimeFields, EqualsTheValuePathOnEveryDay) {
+  std::mt19937_64 random(20060115u);
+  for (std::int64_t dayNumber = -693593; dayNumber <= 2958465; ++dayNumber) {
+    const auto ticks = static_cast<std::int64_t>(random() % kTicksPerDay);
+    const std::uint64_t fileTime = FileTime(dayNumber, ticks);
+    const Outcome general = GeneralPath(fileTime, 0);
+    const Outcome direct = DirectPath(fileTime, 0);
+    if (!(general == direct)) {
+      ADD_FAILURE() << "day " << dayNumber << " ticks " << ticks << ": " << general << " vs "
+                    << direct;
+      return;
+    }
+  }
+}
+
+// The rounding argument is weakest where the values are largest: the first
+// and last days of the range, and the days around the value's change of sign
+// and 1601. Their times are checked every 997 milliseconds, at the first and
+// last tick of the millisecond.
+TEST(PointTimeFields, EqualsTheValuePathAcrossWholeDays) {
+  for (const std::int64_t dayNumber :
+       {-693593LL, -693592LL, -109206LL, -109205LL, -2LL, -1LL, 0LL, 1LL, 2958464LL, 2958465LL}) {
+    for (std::int64_t ms = 0; ms < 86'400'000; ms += 997) {
+      for (const std::int64_t tick : {0LL, 9'999LL}) {
+        const std::uint64_t fileTime = FileTime(dayNumber, ms * 10'000 + tick);
+        ASSERT_EQ(DirectPath(fileTime, 0), GeneralPath(fileTime, 0))
+            << "day " << dayNumber << " ms " << ms;
+      }
+    }
+    const std::uint64_t lastTick = FileTime(dayNumber, kTicksPerDay - 1);
+    ASSERT_EQ(DirectPath(lastTick, 0), GeneralPath(lastTick, 0)) << "day " << dayNumber;
+  }
+}
+
+// Counts drawn from all of 64 bits (most of them outside the range: both
+// paths must fail alike), from the valid range, and next to its ends, with
+// every bias.
+TEST(PointTimeFields, EqualsTheValuePathForAnyCountAndBias) {
+  const std::uint64_t firstValid = static_cast<std::uint64_t>(-584'388 * kTicksPerDay);
+  const std::uint64_t endValid = 2'650'467'744'000'000'000ULL;  // 10000-01-01
+  std::vector<std::uint64_t> counts = {0,
+                                       1,
+                                       firstValid,
+                                       firstValid - 1,
+                                       endValid,
+                                       endValid - 1,
+                                       std::uint64_t{1} << 63,
+                                       (std::uint64_t{1} << 63) - 1,
+                                       std::numeric_limits<std::uint64_t>::max()};
+  std::mt19937_64 random(1601u);
+  for (int i = 0; i < 5'000; ++i) counts.push_back(random());
+  for (int i = 0; i < 20'000; ++i) counts.push_back(random() % endValid);
+  for (int i = 0; i < 2'000; ++i) {
+    const std::uint64_t near = random() % (30 * kTicksPerHour);
+    counts.push_back(endValid - 15 * kTicksPerHour + near);
+    counts.push_back(firstValid - 15 * kTicksPerHour + near);
+  }
+  int failures = 0;
+  for (const std::uint64_t count : counts) {
+    for (const std::int64_t bias : kBiases) {
+      const Outcome general = GeneralPath(count, bias);
+      ASSERT_EQ(DirectPath(count, bias), general) << count << " bias " << bias;
+      if (!general.failure.empty()) ++failures;
+    }
+  }
+  // Both kinds of result were met.
+  EXPECT_GT(failures, 1000);
+  EXPECT_LT(failures, static_cast<int>(counts.size() * std::size(kBiases)) - 1000);
+  // The failure is the date's, as PointTimeToLocal's.
+  EXPECT_EQ(DirectPath(std::uint64_t{1} << 63, 0).failure,
+            std::string(kEConvertError) + ": " + kDateEncodeMessage);
+}
+
+// A splitter keeps the last day: runs of points within a day, steps across
+// midnight both ways, jumps, and failures in between must not leave a wrong
+// day behind.
+TEST(PointTimeSplitter, KeepsNoWrongDay) {
+  PointTimeSplitter splitter;
+  std::mt19937_64 random(1899u);
+  std::uint64_t count = FileTime(38732, 0) - 3 * kTicksPerHour;
+  for (int i = 0; i < 200'000; ++i) {
+    const std::int64_t bias = kBiases[random() % std::size(kBiases)];
+    const std::uint64_t pick = random() % 100;
+    if (pick < 80) {
+      count += random() % 200'000'000;  // up to 20 s on
+    } else if (pick < 90) {
+      count -= random() % (2 * kTicksPerDay);  // back, across midnight or not
+    } else if (pick < 95) {
+      count = random() % 2'650'467'744'000'000'000ULL;
+    } else if (pick < 97) {
+      count = random();  // mostly outside the range: fails
+    } else {
+      // The last tick of the local day of the last count, then the next
+      // local midnight, or the other way round.
+      const auto local = static_cast<std::int64_t>(count - static_cast<std::uint64_t>(bias));
+      const std::int64_t day = local / kTicksPerDay - (local % kTicksPerDay < 0 ? 1 : 0);
+      const std::uint64_t midnight =
+          static_cast<std::uint64_t>((day + 1) * kTicksPerDay) + static_cast<std::uint64_t>(bias);
+      const std::uint64_t first = pick == 97 ? midnight : midnight - 1;
+      ASSERT_EQ(SplitterPath(splitter, first, bias), GeneralPath(first, bias))
+          << "step " << i << " count " << first << " bias " << bias;
+      count = pick == 97 ? midnight - 1 : midnight;
+    }
+    ASSERT_EQ(SplitterPath(splitter, count, bias), GeneralPath(count, bias))
+        << "step " << i << " count " << count << " bias " << bias;
+  }
+}
+
 // On POSIX the zone is named by TZ in the process's environment. A Windows
 // process takes it from the system; the Windows backend's tests compare the
 // bias with the system's own conversion (platform/win32/).
@@ -255,15 +430,19 @@ TEST(PointTimeToLocal, FailsOutsideYearsOneToNineThousandNineHundredNinetyNine) 
 TEST(PointTimeToLocal, TakesTheBiasOfTheLocalZone) {
   const char* saved = std::getenv("TZ");
   const std::string savedValue = saved ? saved : "";
+  // The test sets TZ itself, so it drops the kept zone offset each time.
   ASSERT_EQ(setenv("TZ", "UTC0", 1), 0);
+  platform::ForgetZoneBias();
   EXPECT_EQ(PointTimeToLocal(0), -109205.0);
   ASSERT_EQ(setenv("TZ", "<+01>-1", 1), 0);
+  platform::ForgetZoneBias();
   EXPECT_EQ(PointTimeToLocal(0), -109205.0 - 1.0 / 24);
   if (saved) {
     setenv("TZ", savedValue.c_str(), 1);
   } else {
     unsetenv("TZ");
   }
+  platform::ForgetZoneBias();
 }
 
 #endif  // _WIN32

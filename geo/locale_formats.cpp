@@ -163,8 +163,19 @@ LocaleFormats LocaleFormatsFrom(const platform::UserLocale& locale) {
   return f;
 }
 
-void LoadLocaleFormats() { MutableRunFormats() = LocaleFormatsFrom(platform::ReadUserLocale()); }
+namespace {
+
+std::uint32_t runGeneration = 0;
+
+}  // namespace
+
+void LoadLocaleFormats() {
+  MutableRunFormats() = LocaleFormatsFrom(platform::ReadUserLocale());
+  ++runGeneration;
+}
 
 const LocaleFormats& RunLocaleFormats() { return MutableRunFormats(); }
+
+std::uint32_t RunLocaleFormatsGeneration() { return runGeneration; }
 
 }  // namespace pathmend

@@ -69,4 +69,8 @@ void LoadLocaleFormats();
 // The formats of the run: the defaults until LoadLocaleFormats has run.
 const LocaleFormats& RunLocaleFormats();
 
+// A number that changes each time LoadLocaleFormats runs: what is built from
+// the run's formats is built again when it has changed.
+std::uint32_t RunLocaleFormatsGeneration();
+
 }  // namespace pathmend

@@ -1,5 +1,6 @@
 #include "geo/locale_formats.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -269,6 +270,12 @@ TEST(LoadLocaleFormats, ReadsRealLocales) {
     EXPECT_EQ(DefaultDateTimeText(value), row.defaultText) << row.locale;
     EXPECT_EQ(GtmTimeText(value), row.gtmText) << row.locale;
     EXPECT_EQ(RenderDateTime("mmmm", value), row.longMonth) << row.locale;
+    // The point texts follow the formats loaded last (their compiled
+    // picture is made again).
+    const std::uint64_t point = 127'818'099'302'500'000ULL;
+    std::string text;
+    AppendPointDateTimeText(text, point);
+    EXPECT_EQ(text, DefaultDateTimeText(PointTimeToLocal(point))) << row.locale;
   }
   if (ran == 0) GTEST_SKIP() << "none of these locales is installed:" << missing;
   if (!missing.empty())

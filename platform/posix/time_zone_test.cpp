@@ -1,6 +1,8 @@
 #include "platform/time_zone.h"
 
 #include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -12,7 +14,8 @@ namespace {
 
 constexpr std::int64_t kTicksPerHour = 36'000'000'000;
 
-// Sets TZ for one test and puts the old value back afterwards.
+// Sets TZ for one test and puts the old value back afterwards; the kept
+// answer is dropped both times, so that the tests see their own zone at once.
 class ZoneGuard {
  public:
   ZoneGuard() {
@@ -26,6 +29,7 @@ class ZoneGuard {
     } else {
       unsetenv("TZ");
     }
+    ForgetZoneBias();
   }
   ZoneGuard(const ZoneGuard&) = delete;
   ZoneGuard& operator=(const ZoneGuard&) = delete;
@@ -50,9 +54,10 @@ TEST(CurrentZoneBias, FollowsTheZoneInForceNow) {
       // whatever the date.
       {"EST5EDT,0/0,J365/25", 4 * kTicksPerHour},
   };
-  // Each call re-reads TZ, so the rows in turn see their own zone.
+  // Each row drops the kept answer, so the rows in turn see their own zone.
   for (const Row& row : rows) {
     ASSERT_EQ(setenv("TZ", row.tz, 1), 0);
+    ForgetZoneBias();
     EXPECT_EQ(CurrentZoneBias(), row.bias) << row.tz;
   }
 }
@@ -61,13 +66,28 @@ TEST(CurrentZoneBias, ReadsTheTimeZoneDatabase) {
   ZoneGuard guard;
   // Zones without daylight saving, so the answer does not depend on today.
   ASSERT_EQ(setenv("TZ", "Asia/Tokyo", 1), 0);
+  ForgetZoneBias();
   const std::int64_t tokyo = CurrentZoneBias();
   ASSERT_EQ(setenv("TZ", "America/Phoenix", 1), 0);
+  ForgetZoneBias();
   const std::int64_t phoenix = CurrentZoneBias();
   if (tokyo == 0 && phoenix == 0)
     GTEST_SKIP() << "the time zone database (tzdata) is not installed";
   EXPECT_EQ(tokyo, -9 * kTicksPerHour);
   EXPECT_EQ(phoenix, 7 * kTicksPerHour);
+}
+
+// Without ForgetZoneBias a new TZ is seen once the wall-clock second has
+// changed: the answer is kept for one second at most.
+TEST(CurrentZoneBias, SeesAChangedZoneOnceTheSecondChanges) {
+  ZoneGuard guard;
+  ASSERT_EQ(setenv("TZ", "UTC0", 1), 0);
+  ForgetZoneBias();
+  EXPECT_EQ(CurrentZoneBias(), 0);
+  ASSERT_EQ(setenv("TZ", "EST5", 1), 0);
+  const time_t changed = time(nullptr);
+  while (time(nullptr) == changed) usleep(10'000);
+  EXPECT_EQ(CurrentZoneBias(), 5 * kTicksPerHour);
 }
 
 }  // namespace

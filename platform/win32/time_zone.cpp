@@ -40,4 +40,6 @@ std::int64_t CurrentZoneBias() {
   return bias;
 }
 
+void ForgetZoneBias() { cache.valid = false; }
+
 }  // namespace pathmend::platform
