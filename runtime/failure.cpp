@@ -45,8 +45,7 @@ void SetPendingIoCode(std::int32_t code, std::string_view file) {
   pendingIoFile.assign(file);
 }
 
-__attribute__((noinline)) void CheckIo() {
-  if (PendingIoCode == 0) return;
+__attribute__((noinline)) void RaisePendingIo() {
   const std::int32_t code = PendingIoCode;
   PendingIoCode = 0;
   Failure failure{kEInOutError, IoMessage(code), CallSiteOffset(__builtin_return_address(0)), code};

@@ -56,10 +56,16 @@ extern std::int32_t PendingIoCode;
 // operation worked on (empty when there is none).
 void SetPendingIoCode(std::int32_t code, std::string_view file = {});
 
+// Raises the EInOutError of the pending code, clears it; the raise address is
+// the caller's call site. CheckIo's slow part.
+[[noreturn]] void RaisePendingIo();
+
 // Raises an EInOutError if a code is pending; the raise address is the call
 // site of CheckIo. Call it after every file operation and every console or
-// text-file write statement.
-void CheckIo();
+// text-file write statement. Inlined: the common case is one test.
+[[gnu::always_inline]] inline void CheckIo() {
+  if (PendingIoCode != 0) [[unlikely]] RaisePendingIo();
+}
 
 // The message of an EInOutError for a code: "File not found" for 2 and so on;
 // "I/O error %d" for any code not in the table.

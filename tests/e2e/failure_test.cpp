@@ -139,7 +139,9 @@ TEST_F(Failures, AddressNamesTheFailingLineForAddr2line) {
   const std::size_t at = result.out.find(marker);
   ASSERT_NE(at, std::string::npos) << result.out;
   const std::string address = result.out.substr(at + marker.size(), 8);
-  std::string command = "addr2line -e '" + PathmendBinary() + "' 0x" + address;
+  // -i: the check is inlined where the operation is, so the address lies in
+  // the inlined check and the failing line is the frame it was inlined into.
+  std::string command = "addr2line -i -e '" + PathmendBinary() + "' 0x" + address;
   if (WindowsMode()) {
     // The address is an offset from the image base; the cross tools' own
     // addr2line wants the address the image was linked for, so the base is
@@ -158,14 +160,15 @@ TEST_F(Failures, AddressNamesTheFailingLineForAddr2line) {
     ASSERT_NE(base, 0u);
     char absolute[32];
     std::snprintf(absolute, sizeof absolute, "%llx", base + std::stoull(address, nullptr, 16));
-    command = std::string(prefix) + "addr2line -e '" + exe + "' 0x" + absolute;
+    command = std::string(prefix) + "addr2line -i -e '" + exe + "' 0x" + absolute;
   }
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   ASSERT_TRUE(pipe);
+  std::string lines;
   char line[512] = {};
-  ASSERT_NE(fgets(line, sizeof line, pipe.get()), nullptr);
+  while (fgets(line, sizeof line, pipe.get()) != nullptr) lines += line;
   // The open of the input is checked in the track log module.
-  EXPECT_NE(std::string(line).find("track_log.cpp:"), std::string::npos) << line;
+  EXPECT_NE(lines.find("track_log.cpp:"), std::string::npos) << lines;
 }
 
 struct SameFileCase {
