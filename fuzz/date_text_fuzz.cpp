@@ -2,7 +2,10 @@
 // strftime formats into pictures.
 // - Any picture, value and locale texts: the renderer gives at most 256
 //   bytes or an EConvertError for a value outside the calendar, the same
-//   text every time, and the default and GPS TrackMaker texts too.
+//   text every time, and the default and GPS TrackMaker texts too. The
+//   picture compiled once into steps writes the renderer's text for the
+//   value and for a second value (the same day or another: the day's date
+//   text may be kept between the two).
 // - Any format: the translation and the separator and clock readers finish;
 //   the picture renders.
 // - Any answers of the user's locale: the formats made from them and the
@@ -64,10 +67,29 @@ void RandomPictures(pathmend::fuzz::FuzzReader& in) {
     value = static_cast<double>(static_cast<std::int64_t>(bits >> 1) % 4000000) - 693593.0 +
             static_cast<double>(bits >> 40) / 16777216.0;  // years 1 to 9999
   }
+  const std::uint64_t later = in.U64();
   const std::string picture = in.Rest();
   const std::string text = Render(picture, value, formats);
   if (text.size() > 256) Fail("rendering of " + std::to_string(text.size()) + " bytes");
   if (Render(picture, value, formats) != text) Fail("rendering differs between calls");
+  if (text != "<failure>") {
+    pathmend::CompiledPicture compiled(picture, formats);
+    std::string steps;
+    compiled.Append(steps, pathmend::SplitDateTime(value));
+    if (steps != text) Fail("compiled picture wrote \"" + steps + "\", renderer \"" + text + "\"");
+    // A second moment: the same day, or up to about 45 days later.
+    const double second = value + static_cast<double>(later % 4000000) / 86400.0 *
+                                      ((later >> 40) % 2 == 0 ? 0.25 : 1.0);
+    const std::string secondText = Render(picture, second, formats);
+    if (secondText != "<failure>") {
+      steps.clear();
+      compiled.Append(steps, pathmend::SplitDateTime(second));
+      if (steps != secondText) {
+        Fail("compiled picture wrote \"" + steps + "\" after a first value, renderer \"" +
+             secondText + "\"");
+      }
+    }
+  }
   try {
     const std::string shown = pathmend::DefaultDateTimeText(value, formats);
     if (shown.size() > 256) Fail("default text too long");

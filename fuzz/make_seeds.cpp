@@ -156,6 +156,7 @@ void DateTextSeeds(const std::filesystem::path& folder) {
              .Byte(3)
              .Text("Mar")
              .U64(38732ULL << 1)
+             .U64(3600ULL << 40)  // the second moment: an hour later
              .Bytes(picture)
              .Result());
   }
