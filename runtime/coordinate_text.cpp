@@ -1,5 +1,6 @@
 #include "runtime/coordinate_text.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -164,23 +165,42 @@ template <int f, int l = FirstBinade(f)>
   }
 }
 
+// The digits of n <= 160 without leading zeros (none for 0) in the low
+// bytes, and their count in the top byte.
+constexpr std::uint32_t kMaxHigh = 160;
+constexpr auto kHighChars = [] {
+  std::array<std::uint32_t, kMaxHigh + 1> table{};
+  for (std::uint32_t n = 0; n <= kMaxHigh; ++n) {
+    // Each further digit goes in front: the one before it in the number.
+    std::uint32_t chars = 0, count = 0;
+    for (std::uint32_t rest = n; rest != 0; rest /= 10, ++count)
+      chars = chars << 8 | ('0' + rest % 10);
+    table[n] = chars | count << 24;
+  }
+  return table;
+}();
+
+static_assert(kHighChars[0] == 0 && kHighChars[7] == (0x01000000u | '7') &&
+              kHighChars[128] == (0x03000000u | '1' | '2' << 8 | '8' << 16));
+
 // Step 4 for 15 decimals, from the number W whose digits from the fourth on
-// are the 16 digits after the first integer digits. `high` = W / 10^16 gives
-// the integer part's first digits (at most 3, without leading zeros: none
-// when it is 0), and `fromLow` more integer digits come from W % 10^16 (0, 1
-// or 2), then the point and 15 decimals: the rest of W % 10^16, and a 0
-// when it has only 14 left. The text, 17 to 21 characters, is stored as its
-// first 8 (the integer digits and what follows them) and then its last 16
-// (the point and the decimals).
+// are the 16 digits after the first integer digits. `high` = W / 10^16
+// (at most 160) gives the integer part's first digits (at most 3, without
+// leading zeros: none when it is 0), and `fromLow` more integer digits come
+// from W % 10^16 (0, 1 or 2), then the point and 15 decimals: the rest of
+// W % 10^16, and a 0 when it has only 14 left. The text, 17 to 21
+// characters, is stored as its first 8 (the integer digits and what follows
+// them) and then its last 16 (the point and the decimals).
 template <int fromLow>
 [[gnu::always_inline]] inline void AppendFifteenDecimalsOf(std::string& text, std::uint64_t w) {
   constexpr std::uint64_t kTenTo16 = PowerOfTen(16);
   const auto high = static_cast<std::uint32_t>(w / kTenTo16);
   const SixteenDigitChars low = SixteenDigitCharsOf(w - high * kTenTo16);
-  const int highDigits = (high >= 1 ? 1 : 0) + (high >= 10 ? 1 : 0) + (high >= 100 ? 1 : 0);
+  const std::uint32_t highChars = kHighChars[high];
+  const auto highDigits = static_cast<int>(highChars >> 24);
   const int integerDigits = highDigits + fromLow;
   char* const out = AppendRoom<24>(text);
-  std::uint64_t integer = FourDigitChars(high) >> 8 >> (8 * (3 - highDigits));
+  std::uint64_t integer = highChars & 0xFFFFFF;
   if constexpr (fromLow > 0) {
     integer |= static_cast<std::uint64_t>(FirstFourChars(low)) << (8 * highDigits);
   }
