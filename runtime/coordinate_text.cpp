@@ -39,23 +39,23 @@
 //    and T % 10^d in d digits.
 //
 // Where the cut leaves 8 or more places of m behind (6 decimals), and for
-// E = 0 (where m is z rounded once), T is x * 10^d rounded half up, exactly:
-// T = floor((z + 5 * 10^(17-n)) / 10^(18-n)) unless z + 5 * 10^(17-n) lies
-// within 0.7 of a multiple of 10^(18-n) without being one, and when it is
-// one, z is an integer and so is m, within 0.7 of it: m = z.
+// E = 0, T is x * 10^d rounded half up, exactly. (For E = 0, s = x and
+// s * 10^17 = c * 5^17 / 8 with c * 5^17 < 2^24 * 2^39.5 < 2^64: the
+// product is exact, and m is z rounded once.) T is floor((z + 5 *
+// 10^(17-n)) / 10^(18-n)) unless z + 5 * 10^(17-n) lies within 0.7 of a
+// multiple of 10^(18-n) without being one; and when it is one, z is an
+// integer, and so is m, within 0.7 of it: m = z.
 // - 6 decimals: z + 5 * 10^(17-n) is 10^(18-n) * (c * 15625 + 8192) / 16384
 //   (x * 10^6 = c * 15625 / 16384), so it is a multiple of 10^(18-n) or at
 //   least 10^(18-n) / 16384 > 6000 away from one (n <= 10). T = (c * 15625
 //   + 8192) / 16384, rounded down.
-// - 15 decimals with E = 0: z = c * 5^17 / 8 and z + 50 are multiples of
-//   25/8 (c * 5^17 + 400 is a multiple of 25), so z + 50 is a multiple of
-//   100 or more than 3 away from one; and m is z rounded once, within 1/2.
-//   T = (c * 5^15 + 16) / 32, rounded down.
+// - 15 decimals with E = 0: z = c * 5^17 / 8, and z + 50 is a multiple of
+//   25/8 (c * 5^17 + 400 is a multiple of 25), so it is a multiple of 100
+//   or more than 3 away from one. T = (c * 5^15 + 16) / 32, rounded down.
 // With 15 decimals and E = 1 to 3 the cut keeps one place of m or none, so
 // the two roundings of the intermediate show in the text (a count near
 // 73.756 degrees gives "73.756480216979981", where the exact value rounds
-// to ...980): FifteenDecimalsIntermediate computes m as the extended steps
-// do.
+// to ...980): ScaledIntermediate computes m as the extended steps do.
 
 namespace pathmend {
 namespace {
@@ -171,7 +171,8 @@ constexpr std::uint32_t kMaxHigh = 160;
 constexpr auto kHighChars = [] {
   std::array<std::uint32_t, kMaxHigh + 1> table{};
   for (std::uint32_t n = 0; n <= kMaxHigh; ++n) {
-    // Each further digit goes in front: the one before it in the number.
+    // The digits come last first; each goes into the lowest byte and moves
+    // those before it up, so that the first digit ends in the lowest byte.
     std::uint32_t chars = 0, count = 0;
     for (std::uint32_t rest = n; rest != 0; rest /= 10, ++count)
       chars = chars << 8 | ('0' + rest % 10);
@@ -234,21 +235,20 @@ void AppendFifteenDecimals(std::string& text, std::uint32_t c) {
 }
 
 // 6 decimals: T below 4.1 * 10^9; the integer part T / 10^6 (at most 4095,
-// without leading zeros), the point and T % 10^6 in 6 digits. The text, 8 to
-// 11 characters, is stored as the integer part's characters from place 0,
-// then its last 8: the last integer digit, the point and the decimals.
+// without leading zeros), the point and T % 10^6 in 6 digits. The integer
+// part is stored from place 0 as a word of 4 characters, then the point and
+// the decimals as a word of 8 right after its digits.
 void AppendSixDecimals(std::string& text, std::uint32_t c) {
   const auto t = static_cast<std::uint32_t>((c * std::uint64_t{15625} + 8192) >> 14);
   const std::uint32_t integer = t / 1000000;
-  const std::uint64_t fractionChars = EightDigitChars(t - integer * 1000000);  // "00" and 6
-  const std::uint32_t integerChars = FourDigitChars(integer);
-  const int digits = DigitCountBelow10000(integer);
+  int digits = 0;
+  const std::uint32_t integerChars = SignificantDigitChars(integer, digits);
+  // "00" and the 6 decimals; the two zeros give way to the point.
+  const std::uint64_t fractionChars = EightDigitChars(t - integer * 1000000);
+  const std::uint64_t pointAndFraction = (fractionChars & ~std::uint64_t{0xFFFF}) >> 8 | '.';
   char* const out = AppendRoom<16>(text);
-  const std::uint32_t first = integerChars >> (8 * (4 - digits));
-  std::memcpy(out, &first, 4);
-  const std::uint64_t last =
-      (integerChars >> 24) | std::uint64_t{'.'} << 8 | (fractionChars & ~std::uint64_t{0xFFFF});
-  std::memcpy(out + digits - 1, &last, 8);
+  std::memcpy(out, &integerChars, 4);
+  std::memcpy(out + digits, &pointAndFraction, 8);
   KeepLength(text, out, digits + 7);
 }
 

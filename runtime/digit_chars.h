@@ -41,9 +41,18 @@ static_assert(std::endian::native == std::endian::little,
   return (tens | (pairs - 10 * tens) << 8) + 0x3030303030303030ULL;
 }
 
-// How many digits v < 10^4 has without leading zeros (1 for 0).
-[[gnu::always_inline]] inline int DigitCountBelow10000(std::uint32_t v) {
-  return 1 + (v >= 10 ? 1 : 0) + (v >= 100 ? 1 : 0) + (v >= 1000 ? 1 : 0);
+// The digits of v < 10^4 without leading zeros (a single 0 for 0), the
+// first in the lowest byte; `digits` gets their count. The leading zeros
+// are the lowest bytes of FourDigitChars that hold the digit 0, counted
+// from the lowest set bit of the digit values.
+[[gnu::always_inline]] inline std::uint32_t SignificantDigitChars(std::uint32_t v, int& digits) {
+  const std::uint32_t high = v / 100;
+  const std::uint32_t pairs = high | (v - 100 * high) << 16;
+  const std::uint32_t tens = ((pairs * 103) >> 10) & 0x000F000Fu;
+  const std::uint32_t values = tens | (pairs - 10 * tens) << 8;
+  const int leading = std::countr_zero(values | 0x01000000u) / 8;
+  digits = 4 - leading;
+  return (values + 0x30303030u) >> (8 * leading);
 }
 
 // The 16 digits of v < 10^16, leading zeros included, in two forms with the
@@ -96,6 +105,19 @@ struct VectorDigitChars {
   __m128i chars;
 };
 
+// The lane views the steps below compute in: additions and subtractions are
+// written as operators on them, and the 32 x 32 -> 64-bit products of the
+// even lanes (pmuludq) with the compilers' builtin.
+using Lanes8x16 = std::uint8_t __attribute__((vector_size(16)));
+using Lanes16x8 = std::uint16_t __attribute__((vector_size(16)));
+using Lanes32x4 = std::uint32_t __attribute__((vector_size(16)));
+using SignedLanes32x4 = int __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline __m128i MultiplyEvenLanes(__m128i a, __m128i b) {
+  return reinterpret_cast<__m128i>(__builtin_ia32_pmuludq128(reinterpret_cast<SignedLanes32x4>(a),
+                                                             reinterpret_cast<SignedLanes32x4>(b)));
+}
+
 // v / 10^8 and v % 10^8 go into the two 64-bit lanes; each is split by 10^4
 // into two groups of 4 digits, one group per 32-bit lane in order; each
 // group into its two pairs, side by side in 16-bit lanes; each pair into
@@ -112,16 +134,22 @@ struct VectorDigitChars {
   const __m128i halves = _mm_unpacklo_epi64(_mm_cvtsi32_si128(static_cast<int>(first)),
                                             _mm_cvtsi32_si128(static_cast<int>(second)));
   const __m128i highGroups =
-      _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
-  const __m128i lowGroups = _mm_sub_epi32(halves, _mm_mul_epu32(highGroups, _mm_set1_epi32(10000)));
+      _mm_srli_epi64(MultiplyEvenLanes(halves, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+  const auto lowGroups = reinterpret_cast<__m128i>(
+      reinterpret_cast<Lanes32x4>(halves) -
+      reinterpret_cast<Lanes32x4>(MultiplyEvenLanes(highGroups, _mm_set1_epi32(10000))));
   const __m128i groups = _mm_or_si128(highGroups, _mm_slli_epi64(lowGroups, 32));
   const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(groups, _mm_set1_epi32(5243)), 3);
-  const __m128i pairs = _mm_or_si128(
-      hundreds,
-      _mm_slli_epi32(_mm_sub_epi16(groups, _mm_mullo_epi16(hundreds, _mm_set1_epi32(100))), 16));
+  const auto hundredsRest = reinterpret_cast<__m128i>(
+      reinterpret_cast<Lanes16x8>(groups) -
+      reinterpret_cast<Lanes16x8>(_mm_mullo_epi16(hundreds, _mm_set1_epi32(100))));
+  const __m128i pairs = _mm_or_si128(hundreds, _mm_slli_epi32(hundredsRest, 16));
   const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
-  const __m128i units = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
-  return {_mm_add_epi8(_mm_or_si128(tens, _mm_slli_epi16(units, 8)), _mm_set1_epi8('0'))};
+  const auto units = reinterpret_cast<__m128i>(
+      reinterpret_cast<Lanes16x8>(pairs) -
+      reinterpret_cast<Lanes16x8>(_mm_mullo_epi16(tens, _mm_set1_epi16(10))));
+  const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(units, 8));
+  return {reinterpret_cast<__m128i>(reinterpret_cast<Lanes8x16>(digits) + '0')};
 }
 
 [[gnu::always_inline]] inline std::uint32_t FirstFourChars(const VectorDigitChars& digits) {

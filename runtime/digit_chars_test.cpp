@@ -26,7 +26,11 @@ std::string Chars(std::uint64_t word, std::size_t count) {
 TEST(DigitChars, EveryFourDigitValue) {
   for (std::uint32_t v = 0; v < 10000; ++v) {
     ASSERT_EQ(Chars(FourDigitChars(v), 4), Padded(v, 4)) << v;
-    ASSERT_EQ(DigitCountBelow10000(v), static_cast<int>(std::to_string(v).size())) << v;
+    int digits = 0;
+    const std::uint32_t chars = SignificantDigitChars(v, digits);
+    ASSERT_EQ(digits, static_cast<int>(std::to_string(v).size())) << v;
+    ASSERT_EQ(Chars(chars, 4), std::to_string(v) + std::string(4 - std::to_string(v).size(), '\0'))
+        << v;
   }
 }
 
@@ -66,15 +70,13 @@ TYPED_TEST_SUITE(SixteenDigitCharsForm, Forms);
 template <int down, int up>
 std::string Moved(const std::string& digits, std::uint64_t low, std::uint64_t high) {
   std::string moved(16, '\0');
-  for (int i = down; i < 16; ++i) {
-    const int place = i - down + up;
-    if (place < 16) moved[static_cast<std::size_t>(place)] = digits[static_cast<std::size_t>(i)];
+  for (std::size_t i = down; i < 16; ++i) {
+    const std::size_t place = i - down + up;
+    if (place < 16) moved[place] = digits[i];
   }
-  for (int i = 0; i < 8; ++i) {
-    moved[static_cast<std::size_t>(i)] =
-        static_cast<char>(moved[static_cast<std::size_t>(i)] | static_cast<char>(low >> (8 * i)));
-    moved[static_cast<std::size_t>(8 + i)] = static_cast<char>(
-        moved[static_cast<std::size_t>(8 + i)] | static_cast<char>(high >> (8 * i)));
+  for (std::size_t i = 0; i < 8; ++i) {
+    moved[i] = static_cast<char>(moved[i] | static_cast<char>(low >> (8 * i)));
+    moved[8 + i] = static_cast<char>(moved[8 + i] | static_cast<char>(high >> (8 * i)));
   }
   return moved;
 }
