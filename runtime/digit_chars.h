@@ -77,6 +77,16 @@ struct SwarDigitChars {
   return static_cast<std::uint32_t>(digits.low);
 }
 
+// Characters place..place+7 (place 0 to 8).
+template <int place>
+[[gnu::always_inline]] inline std::uint64_t EightCharsAt(const SwarDigitChars& digits) {
+  static_assert(place >= 0 && place <= 8);
+  if constexpr (place == 0) return digits.low;
+  if constexpr (place == 8) return digits.high;
+  if constexpr (place > 0 && place < 8)
+    return digits.low >> (8 * place) | digits.high << (64 - 8 * place);
+}
+
 // Stores 16 bytes at out: the characters moved `down` places towards the
 // first (the last `down` bytes become 0), then `up` places away from it (the
 // first `up` bytes become 0), with the bytes of `low` (places 0 to 7) and
@@ -154,6 +164,14 @@ using SignedLanes32x4 = int __attribute__((vector_size(16)));
 
 [[gnu::always_inline]] inline std::uint32_t FirstFourChars(const VectorDigitChars& digits) {
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(digits.chars));
+}
+
+template <int place>
+[[gnu::always_inline]] inline std::uint64_t EightCharsAt(const VectorDigitChars& digits) {
+  static_assert(place >= 0 && place <= 8);
+  std::uint64_t chars = 0;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&chars), _mm_srli_si128(digits.chars, place));
+  return chars;
 }
 
 template <int down, int up>

@@ -101,6 +101,9 @@ TYPED_TEST(SixteenDigitCharsForm, MatchTheDecimalDigits) {
     const auto digits = TypeParam::Of(v);
     const std::string expected = Padded(v, 16);
     ASSERT_EQ(Chars(FirstFourChars(digits), 4), expected.substr(0, 4)) << v;
+    ASSERT_EQ(Chars(EightCharsAt<0>(digits), 8), expected.substr(0, 8)) << v;
+    ASSERT_EQ(Chars(EightCharsAt<6>(digits), 8), expected.substr(6, 8)) << v;
+    ASSERT_EQ(Chars(EightCharsAt<8>(digits), 8), expected.substr(8, 8)) << v;
     const std::uint64_t low = v % 3 == 0 ? 0 : '.',
                         high = v % 5 == 0 ? 0 : std::uint64_t{'0'} << 56;
     ASSERT_EQ((Stored<0, 0>(digits, 0, 0)), expected) << v;

@@ -1,7 +1,8 @@
 // Speed of the fixed-notation text: coordinates with 15 and 6 decimals,
 // lengths with 5, altitudes and speeds with 1; and of the texts the exports
 // and the trace write straight from the record's integers (coordinates from
-// their counts, altitudes and speeds from their tenths), each beside
+// their counts, altitudes and speeds from their tenths) and of the running
+// length with 5 decimals from the double's bits, each beside
 // AppendFixedNotation on the same values.
 //
 // FixedNotationDecimals returns a new string each time, as the console
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "runtime/coordinate_text.h"
+#include "runtime/five_decimals.h"
 #include "runtime/fixed_notation.h"
 #include "runtime/fixed_notation_paths.h"
 #include "runtime/tenths_text.h"
@@ -164,5 +166,38 @@ void AppendFixedNotationTenths(benchmark::State& state) {
   TenthsDecimal<std::uint16_t, false>(state);
 }
 BENCHMARK(AppendFixedNotationTenths)->Arg(0)->Arg(1);
+
+// Running lengths of a track in kilometres: a sum of legs of up to 100 m,
+// from 0 to about 5000 km.
+template <bool fromBits>
+void LengthDecimals(benchmark::State& state) {
+  std::vector<double> lengths;
+  std::uint64_t k = 49283072u;
+  double length = 0;
+  for (int i = 0; i < 1024; ++i) {
+    k = k * 6364136223846793005ull + 1442695040888963407ull;
+    length += static_cast<double>(k >> 11) * 0x1p-53 * (i == 512 ? 5000.0 : 0.1);
+    lengths.push_back(length);
+  }
+  std::string line;
+  line.reserve(64);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    line.clear();
+    if constexpr (fromBits) {
+      pathmend::AppendFiveDecimals(line, lengths[i]);
+    } else {
+      pathmend::AppendFixedNotation(line, lengths[i], 5);
+    }
+    benchmark::DoNotOptimize(line.data());
+    if (++i == lengths.size()) i = 0;
+  }
+}
+
+void AppendFiveDecimals(benchmark::State& state) { LengthDecimals<true>(state); }
+BENCHMARK(AppendFiveDecimals);
+
+void AppendFixedNotationLength(benchmark::State& state) { LengthDecimals<false>(state); }
+BENCHMARK(AppendFixedNotationLength);
 
 }  // namespace
