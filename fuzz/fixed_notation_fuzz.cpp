@@ -1,5 +1,5 @@
-// FixedNotation against an exact reference, and the coordinate and tenths
-// texts against FixedNotation. The reference follows the rules of the text
+// FixedNotation against an exact reference, and the coordinate, tenths and
+// five-decimal texts against FixedNotation. The reference follows the rules of the text
 // form in integer arithmetic on the value's significand and binary
 // exponent: the scaling divisions by powers of ten and the multiplication
 // by 10^17, each rounded to a 64-bit significand (to nearest, ties to even)
@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "runtime/coordinate_text.h"
 #include "runtime/extended.h"
+#include "runtime/five_decimals.h"
 #include "runtime/fixed_notation.h"
 #include "runtime/tenths_text.h"
 
@@ -187,6 +189,18 @@ void CheckTenths(const std::string& line, Tenths tenths) {
   }
 }
 
+void CheckFiveDecimals(const std::string& line, double value) {
+  std::string got = line;
+  pathmend::AppendFiveDecimals(got, value);
+  const std::string want =
+      line + pathmend::FixedNotation(static_cast<pathmend::Extended>(value), 5);
+  if (got != want) {
+    std::fprintf(stderr, "AppendFiveDecimals(\"%s\", %a): got \"%s\", want \"%s\"\n", line.c_str(),
+                 value, got.c_str(), want.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -208,6 +222,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CheckTenths(line, tenths);
   CheckTenths(line, static_cast<std::int16_t>(tenths));
+  // The significand's bits as a double, and scaled into the lengths of
+  // tracks, 0 to 45000 km, where the integer steps take it.
+  double asDouble = 0;
+  std::memcpy(&asDouble, &sig, sizeof asDouble);
+  CheckFiveDecimals(line, asDouble);
+  CheckFiveDecimals(line, static_cast<double>(sig >> 11) * 0x1p-53 * 45000.0);
 
   // Any encoding at all, non-canonical ones included, gives a text.
   const pathmend::Extended raw = pathmend::FromBits({sig, signAndExponent});
