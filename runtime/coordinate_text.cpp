@@ -55,7 +55,9 @@
 // With 15 decimals and E = 1 to 3 the cut keeps one place of m or none, so
 // the two roundings of the intermediate show in the text (a count near
 // 73.756 degrees gives "73.756480216979981", where the exact value rounds
-// to ...980): ScaledIntermediate computes m as the extended steps do.
+// to ...980). m is then z rounded to an integer, except near half-way
+// (IntermediateOf), where ScaledIntermediate computes it as the extended
+// steps do.
 
 namespace pathmend {
 namespace {
@@ -217,6 +219,43 @@ template <int fromLow>
   KeepLength(text, out, integerDigits + 16);
 }
 
+// Most counts need no copy of the steps: m is z = c * 5^(17-E) / 2^(3+E)
+// rounded to the nearest integer unless z lies near half-way between two.
+// s * 10^17 is within z * 2^-64 of z (s within 2^-64 of x / 10^E
+// relatively), and its rounding to 64 bits moves it by at most half its
+// last place; m is that rounded to an integer. With the fraction of z in
+// units of 2^-(3+E), phi = c * 5^(17-E) mod 2^(3+E):
+// - E = 1: z < 1.28 * 10^18 < 2^61, so s * 10^17 rounded lies within
+//   0.0694 + 2^-4 < 0.132 of z: m is floor(z) for phi <= 5 (of 16), and
+//   floor(z) + 1 for phi >= 11. T = floor((m + 5) / 10) is the same for both
+//   unless floor(z) ends in 4; floor(z) mod 10 and phi both follow from
+//   c * 5^16 mod 160 = 5 * (c * 5^15 mod 32), and the one residue with phi
+//   in 6..10 and a last digit 4 is c * 5^15 mod 32 = 14, c mod 32 = 6.
+// - E = 2: z < 1.024 * 10^18 < 2^60: within 0.0555 + 2^-5 < 0.087, and m is
+//   decided unless phi (of 32) is 14 to 18.
+// - E = 3: z < 4.1 * 10^17 < 2^59: within 0.0222 + 2^-6 < 0.038, and m is
+//   decided unless phi (of 64) is 30 to 34.
+// The others (1 count in 32, 5 in 32, 5 in 64) take ScaledIntermediate.
+// For E = 1 the value returned may be the other of floor(z) and floor(z) + 1
+// where that gives the same T.
+template <int e>
+[[gnu::always_inline]] inline std::uint64_t IntermediateOf(std::uint32_t c) {
+  constexpr int bits = 3 + e;
+  const Wide a = MultiplyWide(c, PowerOfTen(17 - e) >> (17 - e));  // c * 5^(17-E)
+  const std::uint64_t whole = (a.high << (64 - bits)) | (a.low >> bits);
+  const std::uint64_t phi = a.low & ((std::uint64_t{1} << bits) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (bits - 1);
+  bool undecided = false;
+  if constexpr (e == 1) {
+    undecided = (c & 31) == 6;
+  } else {
+    undecided = phi - (half - 2) <= 4;  // phi within 2 of half
+  }
+  if (undecided) [[unlikely]]
+    return ScaledIntermediateOf<e>(c);
+  return whole + (phi > half ? 1 : 0);
+}
+
 // 15 decimals. E = 0: T = R0..R16 has its integer part R0 R1 (R0 is 0 or 1).
 // E = 1: T = floor((m + 5) / 10), and W = m + 5 has the integer part as its
 // first 3 digits (of 19; the last is cut). E = 2: T = m, the integer part
@@ -226,11 +265,11 @@ void AppendFifteenDecimals(std::string& text, std::uint32_t c) {
   if (c < kScaledByTen) {
     AppendFifteenDecimalsOf<1>(text, (c * kFiveTo15 + 16) >> 5);
   } else if (c < kScaledByHundred) {
-    AppendFifteenDecimalsOf<0>(text, ScaledIntermediateOf<1>(c) + 5);
+    AppendFifteenDecimalsOf<0>(text, IntermediateOf<1>(c) + 5);
   } else if (c < kScaledByThousand) {
-    AppendFifteenDecimalsOf<1>(text, ScaledIntermediateOf<2>(c));
+    AppendFifteenDecimalsOf<1>(text, IntermediateOf<2>(c));
   } else {
-    AppendFifteenDecimalsOf<2>(text, ScaledIntermediateOf<3>(c));
+    AppendFifteenDecimalsOf<2>(text, IntermediateOf<3>(c));
   }
 }
 
