@@ -261,7 +261,7 @@ template <int e>
 // first 3 digits (of 19; the last is cut). E = 2: T = m, the integer part
 // in its first 4. E = 3: T = 10 m, the integer part in the first 5 of m, the
 // first of them 0 (m < 4.1 * 10^17), and the 0 appended.
-void AppendFifteenDecimals(std::string& text, std::uint32_t c) {
+[[gnu::noinline]] void AppendFifteenDecimals(std::string& text, std::uint32_t c) {
   if (c < kScaledByTen) {
     AppendFifteenDecimalsOf<1>(text, (c * kFiveTo15 + 16) >> 5);
   } else if (c < kScaledByHundred) {
@@ -273,17 +273,18 @@ void AppendFifteenDecimals(std::string& text, std::uint32_t c) {
   }
 }
 
-// 6 decimals: T below 4.1 * 10^9; the integer part T / 10^6 (at most 4095,
-// without leading zeros), the point and T % 10^6 in 6 digits. The integer
-// part is stored from place 0 as a word of 4 characters, then the point and
-// the decimals as a word of 8 right after its digits.
-void AppendSixDecimals(std::string& text, std::uint32_t c) {
-  const auto t = static_cast<std::uint32_t>((c * std::uint64_t{15625} + 8192) >> 14);
-  const std::uint32_t integer = t / 1000000;
+// 6 decimals: T = floor((c * 15625 + 8192) / 16384) = i * 10^6 + floor((f *
+// 15625 + 8192) / 16384), the second term at most 999999 (f < 2^20). The
+// integer part i without leading zeros is stored from place 0 as a word of
+// 4 characters, then the point and the 6 decimals as a word right after
+// its digits.
+[[gnu::noinline]] void AppendSixDecimals(std::string& text, std::uint32_t c) {
   int digits = 0;
-  const std::uint32_t integerChars = SignificantDigitChars(integer, digits);
+  const std::uint32_t integerChars = SignificantDigitChars(c >> 20, digits);
+  const auto fraction =
+      static_cast<std::uint32_t>(((c & 0xFFFFF) * std::uint64_t{15625} + 8192) >> 14);
   // "00" and the 6 decimals; the two zeros give way to the point.
-  const std::uint64_t fractionChars = EightDigitChars(t - integer * 1000000);
+  const std::uint64_t fractionChars = EightDigitChars(fraction);
   const std::uint64_t pointAndFraction = (fractionChars & ~std::uint64_t{0xFFFF}) >> 8 | '.';
   char* const out = AppendRoom<16>(text);
   std::memcpy(out, &integerChars, 4);
