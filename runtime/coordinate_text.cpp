@@ -273,11 +273,12 @@ template <int e>
   }
 }
 
-// 6 decimals: T = floor((c * 15625 + 8192) / 16384) = i * 10^6 + floor((f *
-// 15625 + 8192) / 16384), the second term at most 999999 (f < 2^20). The
-// integer part i without leading zeros is stored from place 0 as a word of
-// 4 characters, then the point and the 6 decimals as a word right after
-// its digits.
+// 6 decimals: with i = c >> 20 and f = c mod 2^20 (x = i + f / 2^20),
+// T = floor((c * 15625 + 8192) / 16384) = i * 10^6 + floor((f * 15625 +
+// 8192) / 16384), the second term at most 999999 as f < 2^20. The integer
+// part i without leading zeros is stored from place 0 as a word of 4
+// characters, then the point and the 6 decimals as a word right after its
+// digits.
 [[gnu::noinline]] void AppendSixDecimals(std::string& text, std::uint32_t c) {
   int digits = 0;
   const std::uint32_t integerChars = SignificantDigitChars(c >> 20, digits);
