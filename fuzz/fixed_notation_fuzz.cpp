@@ -1,22 +1,27 @@
-// FixedNotation against an exact reference. The reference follows the
-// rules of the text form in integer arithmetic on the value's significand
-// and binary exponent: the scaling divisions by powers of ten and the
-// multiplication by 10^17, each rounded to a 64-bit significand (to nearest,
-// ties to even) from the exact quotient or product; the intermediate rounded
-// to an integer (ties to even); the cut rounded half up by the one next
-// digit. It covers every finite value below 2^64 (all the program prints
-// comes from there: coordinates, altitudes, speeds, lengths of real tracks)
-// and 0 to 40 decimals. Larger values, the special values and non-canonical
+// FixedNotation against an exact reference, and the coordinate, tenths and
+// five-decimal texts against FixedNotation. The reference follows the rules of the text
+// form in integer arithmetic on the value's significand and binary
+// exponent: the scaling divisions by powers of ten and the multiplication
+// by 10^17, each rounded to a 64-bit significand (to nearest, ties to even)
+// from the exact quotient or product; the intermediate rounded to an
+// integer (ties to even); the cut rounded half up by the one next digit. It
+// covers every finite value below 2^64 (all the program prints comes from
+// there: coordinates, altitudes, speeds, lengths of real tracks) and 0 to
+// 40 decimals. Larger values, the special values and non-canonical
 // encodings only have to give a text of the documented shape.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "runtime/coordinate_text.h"
 #include "runtime/extended.h"
+#include "runtime/five_decimals.h"
 #include "runtime/fixed_notation.h"
+#include "runtime/tenths_text.h"
 
 namespace {
 
@@ -157,6 +162,45 @@ bool Shaped(const std::string& text) {
   return true;
 }
 
+// The coordinate text of a count, appended to `line`, against FixedNotation
+// of count / 2^20 (as the exports compute it, exactly, in a double).
+void CheckCoordinate(const std::string& line, std::uint32_t count, int d) {
+  std::string got = line;
+  pathmend::AppendCoordinateText(got, count, d);
+  const std::string want =
+      line + pathmend::FixedNotation(static_cast<double>(count) / 1048576.0, d);
+  if (got != want) {
+    std::fprintf(stderr, "AppendCoordinateText(\"%s\", %u, %d): got \"%s\", want \"%s\"\n",
+                 line.c_str(), count, d, got.c_str(), want.c_str());
+    std::abort();
+  }
+}
+
+template <typename Tenths>
+void CheckTenths(const std::string& line, Tenths tenths) {
+  std::string got = line;
+  pathmend::AppendTenthsText(got, tenths);
+  const std::string want =
+      line + pathmend::FixedNotation(static_cast<pathmend::Extended>(tenths) / 10, 1);
+  if (got != want) {
+    std::fprintf(stderr, "AppendTenthsText(\"%s\", %d): got \"%s\", want \"%s\"\n", line.c_str(),
+                 static_cast<int>(tenths), got.c_str(), want.c_str());
+    std::abort();
+  }
+}
+
+void CheckFiveDecimals(const std::string& line, double value) {
+  std::string got = line;
+  pathmend::AppendFiveDecimals(got, value);
+  const std::string want =
+      line + pathmend::FixedNotation(static_cast<pathmend::Extended>(value), 5);
+  if (got != want) {
+    std::fprintf(stderr, "AppendFiveDecimals(\"%s\", %a): got \"%s\", want \"%s\"\n", line.c_str(),
+                 value, got.c_str(), want.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -166,6 +210,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int d = in.Byte() % 41;
   const bool negative = (signAndExponent & 0x8000) != 0;
   const int exponentField = signAndExponent & 0x7FFF;
+
+  // A count (the significand's top half, and one more from the input) with
+  // the exports' 15 and 6 decimals and with the fuzzed ones, and tenths of
+  // both types, appended to a line of fuzzed length.
+  const std::uint32_t count = in.U32();
+  const std::uint16_t tenths = in.U16();
+  const std::string line(in.Byte() % 40, 'x');
+  for (const std::uint32_t c : {static_cast<std::uint32_t>(sig >> 32), count}) {
+    for (const int decimals : {15, 6, d}) CheckCoordinate(line, c, decimals);
+  }
+  CheckTenths(line, tenths);
+  CheckTenths(line, static_cast<std::int16_t>(tenths));
+  // The significand's bits as a double, and scaled into the lengths of
+  // tracks, 0 to 45000 km, where the integer steps take it.
+  double asDouble = 0;
+  std::memcpy(&asDouble, &sig, sizeof asDouble);
+  CheckFiveDecimals(line, asDouble);
+  CheckFiveDecimals(line, static_cast<double>(sig >> 11) * 0x1p-53 * 45000.0);
 
   // Any encoding at all, non-canonical ones included, gives a text.
   const pathmend::Extended raw = pathmend::FromBits({sig, signAndExponent});

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "runtime/fixed_notation_paths.h"
+#include "runtime/wide_multiply.h"
 
 // The integer steps are a chain of small helpers; inlined into their one
 // caller, they compile to straight-line code.
@@ -131,33 +132,6 @@ void AppendExponentForm(std::string& text, bool negative, const int (&d)[19], in
 // compute that exact result (or enough of its bits) in integers and round it
 // the same way, so they give the very bits the extended operations give.
 
-// A 128-bit unsigned integer as two halves.
-struct Wide {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-
-// The full product a * b. Targets without a 128-bit integer type (32-bit
-// x86) take it from four 32 x 32-bit products.
-#if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 Unsigned128;
-
-PATHMEND_INLINE Wide Multiply(std::uint64_t a, std::uint64_t b) {
-  const Unsigned128 product = static_cast<Unsigned128>(a) * b;
-  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-}
-#else
-PATHMEND_INLINE Wide Multiply(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
-  const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
-  const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
-  const std::uint64_t highLow = aHigh * bLow, highHigh = aHigh * bHigh;
-  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
-  return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-          (middle << 32) | (lowLow & 0xFFFFFFFFu)};
-}
-#endif
-
 // 1 / 5^f as the 128-bit integer M = ceil(2^(128 + L) / 5^f), where L is the
 // integer with 2^L < 5^f < 2^(L+1); so 2^127 < M < 2^128.
 struct Reciprocal {
@@ -229,8 +203,8 @@ static_assert(AllReciprocalsHaveTheirTopBit() && kReciprocals[18].log2Floor == 4
 // its bits below the kept ones are never 1 followed by zeros only.
 PATHMEND_INLINE void DivideByPowerOfTen(std::uint64_t& q, int& b, int f) {
   const Reciprocal& r = kReciprocals[static_cast<std::size_t>(f)];
-  const Wide low = Multiply(q, r.low);
-  const Wide high = Multiply(q, r.high);
+  const Wide low = MultiplyWide(q, r.low);
+  const Wide high = MultiplyWide(q, r.high);
   const std::uint64_t wLow = high.low + low.high;
   const std::uint64_t wHigh = high.high + (wLow < low.high ? 1 : 0);
   // W from bit 63 up when it reaches 2^127, else from bit 62 up (one more
@@ -259,7 +233,7 @@ constexpr std::uint64_t kFiveTo17 = 762939453125ULL;
 // is seen as one). As s * 10^17 < 2^61, the rounded value keeps 3 or more
 // bits below the units, and the second rounding reads them all.
 PATHMEND_INLINE std::uint64_t Intermediate(std::uint64_t q, int b) {
-  const Wide p = Multiply(q, kFiveTo17);
+  const Wide p = MultiplyWide(q, kFiveTo17);
   // P lies between 2^102 and 2^104 (2^63 <= q < 2^64, 2^39 < 5^17 < 2^40), so
   // it has 39 or 40 bits more than the 64 kept.
   const int drop = (p.high >> 39) != 0 ? 40 : 39;

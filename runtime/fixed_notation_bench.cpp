@@ -1,5 +1,9 @@
 // Speed of the fixed-notation text: coordinates with 15 and 6 decimals,
-// lengths with 5, altitudes and speeds with 1.
+// lengths with 5, altitudes and speeds with 1; and of the texts the exports
+// and the trace write straight from the record's integers (coordinates from
+// their counts, altitudes and speeds from their tenths) and of the running
+// length with 5 decimals from the double's bits, each beside
+// AppendFixedNotation on the same values.
 //
 // FixedNotationDecimals returns a new string each time, as the console
 // reports do; AppendFixedNotationDecimals appends to one reused line, as the
@@ -13,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/coordinate_text.h"
+#include "runtime/five_decimals.h"
 #include "runtime/fixed_notation.h"
 #include "runtime/fixed_notation_paths.h"
+#include "runtime/tenths_text.h"
 
 namespace {
 
@@ -70,5 +77,127 @@ void ExtendedStepsDecimals(benchmark::State& state) {
   AppendDecimals<pathmend::fixed_notation::AppendByExtendedSteps>(state);
 }
 BENCHMARK(ExtendedStepsDecimals)->Arg(15)->Arg(5)->Arg(6)->Arg(1);
+
+// Coordinate counts (1/2^20 degree). Spread 0: a track near 47.5 degrees
+// north, 19.0 degrees east, latitude and longitude in turn, wandering within
+// about half a degree; spread 1: any 32-bit count.
+std::vector<std::uint32_t> CoordinateCounts(bool anyCount) {
+  std::vector<std::uint32_t> counts;
+  std::uint32_t k = 49283072u;
+  for (int i = 0; i < 1024; ++i) {
+    k = k * 1664525u + 1013904223u;
+    if (anyCount) {
+      counts.push_back(k);
+    } else {
+      const std::uint32_t centre = i % 2 == 0 ? 47u * 1048576u + 524288u : 19u * 1048576u;
+      counts.push_back(centre - 524288u + (k >> 12));
+    }
+  }
+  return counts;
+}
+
+// Arguments: decimals, spread.
+template <bool fromCount>
+void CoordinateDecimals(benchmark::State& state) {
+  const int decimals = static_cast<int>(state.range(0));
+  const std::vector<std::uint32_t> counts = CoordinateCounts(state.range(1) != 0);
+  std::string line;
+  line.reserve(64);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    line.clear();
+    if constexpr (fromCount) {
+      pathmend::AppendCoordinateText(line, counts[i], decimals);
+    } else {
+      pathmend::AppendFixedNotation(line, static_cast<double>(counts[i]) / 1048576.0, decimals);
+    }
+    benchmark::DoNotOptimize(line.data());
+    if (++i == counts.size()) i = 0;
+  }
+}
+
+void AppendCoordinateText(benchmark::State& state) { CoordinateDecimals<true>(state); }
+BENCHMARK(AppendCoordinateText)->Args({15, 0})->Args({15, 1})->Args({6, 0})->Args({6, 1});
+
+void AppendFixedNotationCoordinate(benchmark::State& state) { CoordinateDecimals<false>(state); }
+BENCHMARK(AppendFixedNotationCoordinate)->Args({15, 0})->Args({15, 1})->Args({6, 0})->Args({6, 1});
+
+// Tenths: altitudes up to 3000 m and speeds up to 150 km/h in turn (spread
+// 0), or any value of the type (spread 1). Arguments: signed, spread.
+template <typename Tenths>
+std::vector<Tenths> TenthsValues(bool anyValue) {
+  std::vector<Tenths> values;
+  std::uint32_t k = 49283072u;
+  for (int i = 0; i < 1024; ++i) {
+    k = k * 1664525u + 1013904223u;
+    const std::uint32_t bits = k >> 16;
+    values.push_back(static_cast<Tenths>(anyValue ? bits : bits % (i % 2 == 0 ? 30000u : 1500u)));
+  }
+  return values;
+}
+
+template <typename Tenths, bool fromTenths>
+void TenthsDecimal(benchmark::State& state) {
+  const std::vector<Tenths> values = TenthsValues<Tenths>(state.range(0) != 0);
+  std::string line;
+  line.reserve(64);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    line.clear();
+    if constexpr (fromTenths) {
+      pathmend::AppendTenthsText(line, values[i]);
+    } else {
+      pathmend::AppendFixedNotation(line, static_cast<pathmend::Extended>(values[i]) / 10, 1);
+    }
+    benchmark::DoNotOptimize(line.data());
+    if (++i == values.size()) i = 0;
+  }
+}
+
+void AppendTenthsTextUnsigned(benchmark::State& state) {
+  TenthsDecimal<std::uint16_t, true>(state);
+}
+BENCHMARK(AppendTenthsTextUnsigned)->Arg(0)->Arg(1);
+
+void AppendTenthsTextSigned(benchmark::State& state) { TenthsDecimal<std::int16_t, true>(state); }
+BENCHMARK(AppendTenthsTextSigned)->Arg(1);
+
+void AppendFixedNotationTenths(benchmark::State& state) {
+  TenthsDecimal<std::uint16_t, false>(state);
+}
+BENCHMARK(AppendFixedNotationTenths)->Arg(0)->Arg(1);
+
+// Running lengths of a track in kilometres: a sum of legs of up to 100 m,
+// from 0 to about 5000 km.
+template <bool fromBits>
+void LengthDecimals(benchmark::State& state) {
+  std::vector<double> lengths;
+  std::uint64_t k = 49283072u;
+  double length = 0;
+  for (int i = 0; i < 1024; ++i) {
+    k = k * 6364136223846793005ull + 1442695040888963407ull;
+    length += static_cast<double>(k >> 11) * 0x1p-53 * (i == 512 ? 5000.0 : 0.1);
+    lengths.push_back(length);
+  }
+  std::string line;
+  line.reserve(64);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    line.clear();
+    if constexpr (fromBits) {
+      pathmend::AppendFiveDecimals(line, lengths[i]);
+    } else {
+      pathmend::AppendFixedNotation(line, lengths[i], 5);
+    }
+    benchmark::DoNotOptimize(line.data());
+    if (++i == lengths.size()) i = 0;
+  }
+}
+
+void AppendFiveDecimals(benchmark::State& state) { LengthDecimals<true>(state); }
+BENCHMARK(AppendFiveDecimals);
+
+void AppendFixedNotationLength(benchmark::State& state) { LengthDecimals<false>(state); }
+BENCHMARK(AppendFixedNotationLength);
 
 }  // namespace
