@@ -4,9 +4,9 @@
 
 #include "export/track_title.h"
 #include "geo/date_text.h"
-#include "geo/distance.h"
+#include "runtime/coordinate_text.h"
 #include "runtime/failure.h"
-#include "runtime/fixed_notation.h"
+#include "runtime/tenths_text.h"
 
 namespace pathmend {
 
@@ -41,11 +41,11 @@ void WriteGtmPoint(TextStream& stream, const TrackPoint& point) {
   } else {
     line.resize(kStart.size());
   }
-  AppendFixedNotation(line, CoordinateDegrees(point.Lat), 6);
+  AppendCoordinateText(line, point.Lat, 6);
   line += ',';
-  AppendFixedNotation(line, CoordinateDegrees(point.Lon), 6);
+  AppendCoordinateText(line, point.Lon, 6);
   AppendPointGtmTimeText(line, point.Time);
-  AppendFixedNotation(line, static_cast<Extended>(point.Alt) / 10, 1);
+  AppendTenthsText(line, point.Alt);
   line += ",0";
   WriteText(stream, line);
   EndLine(stream);

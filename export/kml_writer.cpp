@@ -2,9 +2,9 @@
 
 #include "export/track_title.h"
 #include "export/xml_text.h"
-#include "geo/distance.h"
+#include "runtime/coordinate_text.h"
 #include "runtime/failure.h"
-#include "runtime/fixed_notation.h"
+#include "runtime/tenths_text.h"
 
 namespace pathmend {
 
@@ -37,11 +37,13 @@ void WriteKmlPoint(TextStream& stream, const TrackPoint& point) {
   // The line is built in one string that keeps its room from point to point.
   static std::string line;
   line.clear();
-  AppendFixedNotation(line, CoordinateDegrees(point.Lon), 15);
+  // FixedNotation's texts of the degrees (15 decimals) and of the altitude's
+  // tenths (1 decimal), from the integers.
+  AppendCoordinateText(line, point.Lon, 15);
   line += ',';
-  AppendFixedNotation(line, CoordinateDegrees(point.Lat), 15);
+  AppendCoordinateText(line, point.Lat, 15);
   line += ',';
-  AppendFixedNotation(line, static_cast<Extended>(point.Alt) / 10, 1);
+  AppendTenthsText(line, point.Alt);
   WriteText(stream, line);
   EndLine(stream);
   CheckIo();

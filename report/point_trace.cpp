@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "geo/date_text.h"
-#include "geo/distance.h"
-#include "runtime/fixed_notation.h"
+#include "runtime/coordinate_text.h"
+#include "runtime/five_decimals.h"
+#include "runtime/tenths_text.h"
 #include "runtime/text_stream.h"
 
 namespace pathmend {
@@ -44,11 +45,13 @@ TraceLine speedLine("\tSpeed: ");
 TraceLine timeLine("\tDate&Time: ");
 TraceLine lengthLine("\t+ ");
 
-// A line of the trace: the label, the number in fixed notation, `unit`.
-[[gnu::always_inline]] inline void NumberLine(TraceLine& traceLine, Extended value, int decimals,
+// A line of the trace: the label, the number's text that `append` adds (the
+// fixed notation of the value), `unit`.
+template <typename Append>
+[[gnu::always_inline]] inline void NumberLine(TraceLine& traceLine, Append append,
                                               std::string_view unit = {}) {
   std::string& line = traceLine.Start();
-  AppendFixedNotation(line, value, decimals);
+  append(line);
   line.append(unit);
   ConsoleLine(line);
 }
@@ -95,17 +98,22 @@ void TraceSaved(std::int32_t pointsSaved) {
 void TraceFinish(const TrackPoint& point, double lengthMeasured) {
   EndLine(Console);
   CheckIo();
-  NumberLine(latLine, CoordinateDegrees(point.Lat), 15);
-  NumberLine(longLine, CoordinateDegrees(point.Lon), 15);
-  // Tenths divided in extended: always the exact m div 10 "." m mod 10.
-  NumberLine(altLine, static_cast<Extended>(point.Alt) / 10, 1, " m");
-  NumberLine(speedLine, static_cast<Extended>(point.Speed) / 10, 1, " km/h");
+  // The degrees of the counts with 15 decimals, the tenths with 1 (always
+  // the exact m div 10 "." m mod 10): FixedNotation's texts, from the
+  // integers.
+  NumberLine(latLine, [&](std::string& line) { AppendCoordinateText(line, point.Lat, 15); });
+  NumberLine(longLine, [&](std::string& line) { AppendCoordinateText(line, point.Lon, 15); });
+  NumberLine(
+      altLine, [&](std::string& line) { AppendTenthsText(line, point.Alt); }, " m");
+  NumberLine(
+      speedLine, [&](std::string& line) { AppendTenthsText(line, point.Speed); }, " km/h");
   // Converted before any character of the line is written: a failure leaves
   // the line unwritten.
   std::string& line = timeLine.Start();
   AppendPointDateTimeText(line, point.Time);
   ConsoleLine(line);
-  NumberLine(lengthLine, lengthMeasured, 5, " km");
+  NumberLine(
+      lengthLine, [&](std::string& text) { AppendFiveDecimals(text, lengthMeasured); }, " km");
   ConsoleLine("- - - - - - - - - - - - -");
 }
 
