@@ -1,5 +1,7 @@
 #include "export/gtm_writer.h"
 
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "export/track_title.h"
@@ -31,23 +33,40 @@ void OpenGtm(TextStream& stream, const std::string& fileName) {
 }
 
 void WriteGtmPoint(TextStream& stream, const TrackPoint& point) {
-  // The line is built in one string that keeps its room and its first four
-  // bytes from point to point; the time is converted (and may fail) before
-  // any of it is written.
-  static std::string line;
-  constexpr std::string_view kStart = "t,d,";
-  if (line.size() < kStart.size()) {
-    line.assign(kStart);  // the first point
+  // The line is built in place in the stream's buffer (or, where the stream
+  // takes text only through WriteText, in a buffer of its own), and handed
+  // over as one item; the time is converted (and may fail) before any of it
+  // is handed over.
+  static_assert(4 + kCoordinateTextRoom + 1 + kCoordinateTextRoom + kGtmTimeTextRoom +
+                    kTenthsTextRoom + 2 <=
+                static_cast<int>(kItemRoom));
+  char local[kItemRoom];
+  char* const room = ItemRoom(stream);
+  char* const start = room != nullptr ? room : local;
+  char* p = start;
+  std::memcpy(p, "t,d,", 4);
+  p = CoordinateTextAt(p + 4, point.Lat, 6);
+  *p++ = ',';
+  p = CoordinateTextAt(p, point.Lon, 6);
+  char* const time = PointGtmTimeTextAt(p, point.Time);
+  if (time == nullptr) {
+    // A locale whose lead bytes claim a byte of the time's picture: the line
+    // through a string.
+    std::string line(start, p);
+    AppendPointGtmTimeText(line, point.Time);
+    AppendTenthsText(line, point.Alt);
+    line += ",0";
+    WriteText(stream, line);
   } else {
-    line.resize(kStart.size());
+    p = TenthsTextAt(time, point.Alt);
+    *p++ = ',';
+    *p++ = '0';
+    if (room != nullptr) {
+      ItemWritten(stream, p);
+    } else {
+      WriteText(stream, {local, static_cast<std::size_t>(p - local)});
+    }
   }
-  AppendCoordinateText(line, point.Lat, 6);
-  line += ',';
-  AppendCoordinateText(line, point.Lon, 6);
-  AppendPointGtmTimeText(line, point.Time);
-  AppendTenthsText(line, point.Alt);
-  line += ",0";
-  WriteText(stream, line);
   EndLine(stream);
   CheckIo();
 }

@@ -338,22 +338,12 @@ void AppendGtmTimeText(std::string& text, DateTimeValue value, const LocaleForma
   AppendGtmTimeText(text, SplitDateTime(value), formats);
 }
 
-void AppendGtmTimeText(std::string& text, const DateTimeFields& time,
-                       const LocaleFormats& formats) {
-  if (GtmPictureHasLeadByte(formats.isLeadByte)) {
-    char bytes[kMaxOutput];
-    Output out{bytes};
-    Renderer renderer{formats, time, out};
-    renderer.Picture(kGtmTimePicture, 0);
-    text.append(out.bytes, out.size);
-    return;
-  }
-  // What the picture renders to, written straight: the quoted slashes are
-  // literal, every field has two digits (the year modulo 100), the hour is
-  // on the 24-hour clock (no marker follows it), and each ":" is the
-  // locale's time separator, or nothing when that is NUL.
-  char bytes[19];
-  char* p = bytes;
+// What the picture renders to when no byte of it is a lead byte, written
+// straight at `out` (at most 19 characters): the quoted slashes are literal,
+// every field has two digits (the year modulo 100), the hour is on the
+// 24-hour clock (no marker follows it), and each ":" is the locale's time
+// separator, or nothing when that is NUL.
+char* PlainGtmTimeTextAt(char* p, const DateTimeFields& time, const LocaleFormats& formats) {
   *p++ = ',';
   p = TwoDigits(p, time.month);
   *p++ = '/';
@@ -367,7 +357,21 @@ void AppendGtmTimeText(std::string& text, const DateTimeFields& time,
   if (formats.timeSep != '\0') *p++ = formats.timeSep;
   p = TwoDigits(p, time.second);
   *p++ = ',';
-  text.append(bytes, static_cast<std::size_t>(p - bytes));
+  return p;
+}
+
+void AppendGtmTimeText(std::string& text, const DateTimeFields& time,
+                       const LocaleFormats& formats) {
+  if (GtmPictureHasLeadByte(formats.isLeadByte)) {
+    char bytes[kMaxOutput];
+    Output out{bytes};
+    Renderer renderer{formats, time, out};
+    renderer.Picture(kGtmTimePicture, 0);
+    text.append(out.bytes, out.size);
+    return;
+  }
+  char bytes[kGtmTimeTextRoom];
+  text.append(bytes, static_cast<std::size_t>(PlainGtmTimeTextAt(bytes, time, formats) - bytes));
 }
 
 std::string GtmTimeText(DateTimeValue value, const LocaleFormats& formats) {
@@ -712,10 +716,21 @@ void AppendPointDateTimeText(std::string& text, std::uint64_t fileTime) {
   picture->Append(text, time);
 }
 
+namespace {
+
+PointTimeSplitter gtmSplitter;
+
+}  // namespace
+
 void AppendPointGtmTimeText(std::string& text, std::uint64_t fileTime) {
-  static PointTimeSplitter splitter;
-  AppendGtmTimeText(text, splitter.Split(fileTime, platform::CurrentZoneBias()),
+  AppendGtmTimeText(text, gtmSplitter.Split(fileTime, platform::CurrentZoneBias()),
                     RunLocaleFormats());
+}
+
+char* PointGtmTimeTextAt(char* out, std::uint64_t fileTime) {
+  const LocaleFormats& formats = RunLocaleFormats();
+  if (GtmPictureHasLeadByte(formats.isLeadByte)) return nullptr;
+  return PlainGtmTimeTextAt(out, gtmSplitter.Split(fileTime, platform::CurrentZoneBias()), formats);
 }
 
 }  // namespace pathmend

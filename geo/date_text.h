@@ -107,4 +107,13 @@ void AppendPointDateTimeText(std::string& text, std::uint64_t fileTime);
 // in the same way.
 void AppendPointGtmTimeText(std::string& text, std::uint64_t fileTime);
 
+// The most characters of the GPS TrackMaker point time in the common case.
+inline constexpr int kGtmTimeTextRoom = 19;
+
+// The same text written at `out`, which has kGtmTimeTextRoom bytes of room;
+// returns its end. Fails where PointTimeToLocal fails. Null, with nothing
+// written, for a locale whose lead bytes claim a byte of the picture: its
+// text then comes from AppendPointGtmTimeText.
+char* PointGtmTimeTextAt(char* out, std::uint64_t fileTime);
+
 }  // namespace pathmend

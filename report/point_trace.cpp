@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,11 @@ namespace pathmend {
 
 namespace {
 
-// The trace writes eight lines a point. Each of the six built lines has a
-// string of its own that starts with its label and keeps its room from point
-// to point: a point cuts it back to the label and appends the rest, so that
-// no line allocates memory or copies its label again. The line is written as
-// one item and one statement.
+// The trace writes eight lines a point, each as one item and one statement.
+// The five number lines are built in place in the console's buffer (or,
+// where the console takes text only through WriteText, in a buffer of their
+// own); the time's line, whose text may be long, in a string of its own that
+// keeps its label and its room from point to point.
 class TraceLine {
  public:
   explicit constexpr TraceLine(std::string_view label) noexcept : label_(label) {}
@@ -38,22 +39,33 @@ class TraceLine {
   std::string text_;
 };
 
-TraceLine latLine("\tLat: ");
-TraceLine longLine("\tLong: ");
-TraceLine altLine("\tAlt: ");
-TraceLine speedLine("\tSpeed: ");
 TraceLine timeLine("\tDate&Time: ");
-TraceLine lengthLine("\t+ ");
 
-// A line of the trace: the label, the number's text that `append` adds (the
-// fixed notation of the value), `unit`.
-template <typename Append>
-[[gnu::always_inline]] inline void NumberLine(TraceLine& traceLine, Append append,
+// The room the number lines need: the longest label, the longest number text
+// and the longest unit.
+constexpr std::size_t kNumberLineRoom = 12 + kFiveDecimalsRoom + 5;
+static_assert(kNumberLineRoom <= kItemRoom && kCoordinateTextRoom <= kFiveDecimalsRoom &&
+              kTenthsTextRoom <= kFiveDecimalsRoom);
+
+// A line of the trace: the label, the number's text that `write` writes at
+// a pointer (the fixed notation of the value), `unit`.
+template <typename Write>
+[[gnu::always_inline]] inline void NumberLine(std::string_view label, Write write,
                                               std::string_view unit = {}) {
-  std::string& line = traceLine.Start();
-  append(line);
-  line.append(unit);
-  ConsoleLine(line);
+  char local[kNumberLineRoom];
+  char* const room = ItemRoom(Console);
+  char* const start = room != nullptr ? room : local;
+  std::memcpy(start, label.data(), label.size());
+  char* p = write(start + label.size());
+  std::memcpy(p, unit.data(), unit.size());
+  p += unit.size();
+  if (room != nullptr) {
+    ItemWritten(Console, p);
+  } else {
+    WriteText(Console, {local, static_cast<std::size_t>(p - local)});
+  }
+  EndLine(Console);
+  CheckIo();
 }
 
 // The text of SignedDecimal(value) without a width, in a buffer of its own
@@ -101,19 +113,19 @@ void TraceFinish(const TrackPoint& point, double lengthMeasured) {
   // The degrees of the counts with 15 decimals, the tenths with 1 (always
   // the exact m div 10 "." m mod 10): FixedNotation's texts, from the
   // integers.
-  NumberLine(latLine, [&](std::string& line) { AppendCoordinateText(line, point.Lat, 15); });
-  NumberLine(longLine, [&](std::string& line) { AppendCoordinateText(line, point.Lon, 15); });
+  NumberLine("\tLat: ", [&](char* out) { return CoordinateTextAt(out, point.Lat, 15); });
+  NumberLine("\tLong: ", [&](char* out) { return CoordinateTextAt(out, point.Lon, 15); });
   NumberLine(
-      altLine, [&](std::string& line) { AppendTenthsText(line, point.Alt); }, " m");
+      "\tAlt: ", [&](char* out) { return TenthsTextAt(out, point.Alt); }, " m");
   NumberLine(
-      speedLine, [&](std::string& line) { AppendTenthsText(line, point.Speed); }, " km/h");
+      "\tSpeed: ", [&](char* out) { return TenthsTextAt(out, point.Speed); }, " km/h");
   // Converted before any character of the line is written: a failure leaves
   // the line unwritten.
   std::string& line = timeLine.Start();
   AppendPointDateTimeText(line, point.Time);
   ConsoleLine(line);
   NumberLine(
-      lengthLine, [&](std::string& text) { AppendFiveDecimals(text, lengthMeasured); }, " km");
+      "\t+ ", [&](char* out) { return FiveDecimalsAt(out, lengthMeasured); }, " km");
   ConsoleLine("- - - - - - - - - - - - -");
 }
 

@@ -195,14 +195,13 @@ static_assert(kHighChars[0] == 0 && kHighChars[7] == (0x01000000u | '7') &&
 // characters, is stored as its first 8 (the integer digits and what follows
 // them) and then its last 16 (the point and the decimals).
 template <int fromLow>
-[[gnu::always_inline]] inline void AppendFifteenDecimalsOf(std::string& text, std::uint64_t w) {
+[[gnu::always_inline]] inline char* FifteenDecimalsOf(char* out, std::uint64_t w) {
   constexpr std::uint64_t kTenTo16 = PowerOfTen(16);
   const auto high = static_cast<std::uint32_t>(w / kTenTo16);
   const SixteenDigitChars low = SixteenDigitCharsOf(w - high * kTenTo16);
   const std::uint32_t highChars = kHighChars[high];
   const auto highDigits = static_cast<int>(highChars >> 24);
   const int integerDigits = highDigits + fromLow;
-  char* const out = AppendRoom<24>(text);
   std::uint64_t integer = highChars & 0xFFFFFF;
   if constexpr (fromLow > 0) {
     integer |= static_cast<std::uint64_t>(FirstFourChars(low)) << (8 * highDigits);
@@ -216,7 +215,7 @@ template <int fromLow>
   } else {
     StoreMovedDigitChars<2, 1>(out + integerDigits, low, point, std::uint64_t{'0'} << 56);
   }
-  KeepLength(text, out, integerDigits + 16);
+  return out + integerDigits + 16;
 }
 
 // Most counts need no copy of the steps: m is z = c * 5^(17-E) / 2^(3+E)
@@ -261,16 +260,11 @@ template <int e>
 // first 3 digits (of 19; the last is cut). E = 2: T = m, the integer part
 // in its first 4. E = 3: T = 10 m, the integer part in the first 5 of m, the
 // first of them 0 (m < 4.1 * 10^17), and the 0 appended.
-[[gnu::noinline]] void AppendFifteenDecimals(std::string& text, std::uint32_t c) {
-  if (c < kScaledByTen) {
-    AppendFifteenDecimalsOf<1>(text, (c * kFiveTo15 + 16) >> 5);
-  } else if (c < kScaledByHundred) {
-    AppendFifteenDecimalsOf<0>(text, IntermediateOf<1>(c) + 5);
-  } else if (c < kScaledByThousand) {
-    AppendFifteenDecimalsOf<1>(text, IntermediateOf<2>(c));
-  } else {
-    AppendFifteenDecimalsOf<2>(text, IntermediateOf<3>(c));
-  }
+[[gnu::noinline]] char* FifteenDecimalsAt(char* out, std::uint32_t c) {
+  if (c < kScaledByTen) return FifteenDecimalsOf<1>(out, (c * kFiveTo15 + 16) >> 5);
+  if (c < kScaledByHundred) return FifteenDecimalsOf<0>(out, IntermediateOf<1>(c) + 5);
+  if (c < kScaledByThousand) return FifteenDecimalsOf<1>(out, IntermediateOf<2>(c));
+  return FifteenDecimalsOf<2>(out, IntermediateOf<3>(c));
 }
 
 // 6 decimals: with i = c >> 20 and f = c mod 2^20 (x = i + f / 2^20),
@@ -279,7 +273,7 @@ template <int e>
 // part i without leading zeros is stored from place 0 as a word of 4
 // characters, then the point and the 6 decimals as a word right after its
 // digits.
-[[gnu::noinline]] void AppendSixDecimals(std::string& text, std::uint32_t c) {
+[[gnu::noinline]] char* SixDecimalsAt(char* out, std::uint32_t c) {
   int digits = 0;
   const std::uint32_t integerChars = SignificantDigitChars(c >> 20, digits);
   const auto fraction =
@@ -287,23 +281,30 @@ template <int e>
   // "00" and the 6 decimals; the two zeros give way to the point.
   const std::uint64_t fractionChars = EightDigitChars(fraction);
   const std::uint64_t pointAndFraction = (fractionChars & ~std::uint64_t{0xFFFF}) >> 8 | '.';
-  char* const out = AppendRoom<16>(text);
   std::memcpy(out, &integerChars, 4);
   std::memcpy(out + digits, &pointAndFraction, 8);
-  KeepLength(text, out, digits + 7);
+  return out + digits + 7;
 }
 
 }  // namespace
 
+char* CoordinateTextAt(char* out, std::uint32_t count, int decimals) {
+  if (decimals == 15) return FifteenDecimalsAt(out, count);
+  if (decimals == 6) return SixDecimalsAt(out, count);
+  // Exact: the count has at most 32 bits, and 1048576 is 2^20. At most 4
+  // integer digits, the point and the decimals.
+  const std::string text = FixedNotation(static_cast<Extended>(count) / 1048576, decimals);
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 void AppendCoordinateText(std::string& text, std::uint32_t count, int decimals) {
-  if (decimals == 15) {
-    AppendFifteenDecimals(text, count);
-  } else if (decimals == 6) {
-    AppendSixDecimals(text, count);
-  } else {
-    // Exact: the count has at most 32 bits, and 1048576 is 2^20.
+  if (decimals != 15 && decimals != 6) {
     AppendFixedNotation(text, static_cast<Extended>(count) / 1048576, decimals);
+    return;
   }
+  char* const out = AppendRoom<kCoordinateTextRoom>(text);
+  KeepLength(text, out, static_cast<int>(CoordinateTextAt(out, count, decimals) - out));
 }
 
 }  // namespace pathmend

@@ -13,4 +13,12 @@ namespace pathmend {
 // other number of decimals goes through AppendFixedNotation.
 void AppendCoordinateText(std::string& text, std::uint32_t count, int decimals);
 
+// The room CoordinateTextAt needs after `out`: the text (at most 21
+// characters) is written with whole-word stores that may reach beyond it.
+inline constexpr int kCoordinateTextRoom = 24;
+
+// The same text written at `out`, which has kCoordinateTextRoom bytes of
+// room, for decimals 0 to 18; returns the end of the text.
+char* CoordinateTextAt(char* out, std::uint32_t count, int decimals);
+
 }  // namespace pathmend

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -220,6 +222,22 @@ TEST(CoordinateText, OtherDecimalsAreFixedNotationsText) {
     for (const int decimals : {-1, 0, 1, 5, 7, 14, 16, 20, 40, 41}) {
       EXPECT_EQ(CoordinateText(count, decimals), Expected(count, decimals))
           << "count " << count << ", " << decimals << " decimals";
+    }
+  }
+}
+
+TEST(CoordinateText, WrittenInPlaceIsTheSameText) {
+  // Written at a pointer, every decimals it takes there (0 to 18), the text
+  // ends where the function says and stays within the room.
+  for (const std::uint32_t count :
+       {0u, 1u, 8192u, 49807360u, 77339275u, 2813073104u, 4294967295u}) {
+    for (int decimals = 0; decimals <= 18; ++decimals) {
+      char room[kCoordinateTextRoom + 8];
+      std::memset(room, '#', sizeof room);
+      const char* const end = CoordinateTextAt(room, count, decimals);
+      EXPECT_EQ(std::string(static_cast<const char*>(room), end), Expected(count, decimals))
+          << "count " << count << ", " << decimals << " decimals";
+      for (std::size_t i = kCoordinateTextRoom; i < sizeof room; ++i) EXPECT_EQ(room[i], '#');
     }
   }
 }

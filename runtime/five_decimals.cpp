@@ -44,7 +44,7 @@ constexpr std::uint64_t kTieMargin = std::uint64_t{1} << 38;  // 2^-26 of a unit
 // The text of t < 2^32 hundred-thousandths: t's 16 characters with leading
 // zeros hold the integer part at places 6..10 (at most 42949, so 6..8 may
 // be zeros) and the decimals at 11..15.
-void AppendDigits(std::string& text, std::uint32_t t) {
+char* DigitsAt(char* out, std::uint32_t t) {
   const SixteenDigitChars chars = SixteenDigitCharsOf(t);
   // The integer part's 5 characters with their leading zeros shifted out,
   // counted from the lowest set bit of the digit values.
@@ -56,21 +56,17 @@ void AppendDigits(std::string& text, std::uint32_t t) {
   // Places 10..15: the last of the integer digits gives way to the point.
   const std::uint64_t pointAndFraction =
       (EightCharsAt<8>(chars) & ~std::uint64_t{0xFFFFFF}) >> 16 | '.';
-  char* const out = AppendRoom<16>(text);
   std::memcpy(out, &first, 8);
   std::memcpy(out + digits, &pointAndFraction, 8);
-  KeepLength(text, out, digits + 6);
+  return out + digits + 6;
 }
 
 }  // namespace
 
-void AppendFiveDecimals(std::string& text, double value) {
+char* FiveDecimalsAt(char* out, double value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, 8);
-  if (bits == 0) {  // +0; -0 keeps its sign through FixedNotation
-    AppendDigits(text, 0);
-    return;
-  }
+  if (bits == 0) return DigitsAt(out, 0);  // +0; -0 keeps its sign through FixedNotation
   const auto exponent = static_cast<int>(bits >> 52);  // the sign bit makes it 2048 or more
   const int k = exponent - 1011;
   if (k >= 0 && k <= 27) {
@@ -79,11 +75,20 @@ void AppendFiveDecimals(std::string& text, double value) {
     const Wide n = MultiplyWide(significand, std::uint64_t{100000} << k);
     const std::uint64_t fromHalf = n.low >= kHalf ? n.low - kHalf : kHalf - n.low;
     if (n.high < 0xFFFFFFFFULL && fromHalf > kTieMargin) {
-      AppendDigits(text, static_cast<std::uint32_t>(n.high + (n.low > kHalf ? 1 : 0)));
-      return;
+      return DigitsAt(out, static_cast<std::uint32_t>(n.high + (n.low > kHalf ? 1 : 0)));
     }
   }
-  AppendFixedNotation(text, static_cast<Extended>(value), 5);
+  // Everything else, at most 43 characters: below 2^120 at most 36 integer
+  // digits, the sign, the point and 5 decimals; from 2^120 on the exponent
+  // form; "Nan", "+Inf", "-Inf".
+  const std::string text = FixedNotation(static_cast<Extended>(value), 5);
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+void AppendFiveDecimals(std::string& text, double value) {
+  char* const out = AppendRoom<kFiveDecimalsRoom>(text);
+  KeepLength(text, out, static_cast<int>(FiveDecimalsAt(out, value) - out));
 }
 
 }  // namespace pathmend

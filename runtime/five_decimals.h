@@ -14,4 +14,12 @@ namespace pathmend {
 // AppendFixedNotation.
 void AppendFiveDecimals(std::string& text, double value);
 
+// The room FiveDecimalsAt needs after `out`: the text (at most 43
+// characters) is written with whole-word stores that may reach beyond it.
+inline constexpr int kFiveDecimalsRoom = 48;
+
+// The same text written at `out`, which has kFiveDecimalsRoom bytes of room;
+// returns the end of the text.
+char* FiveDecimalsAt(char* out, double value);
+
 }  // namespace pathmend

@@ -25,10 +25,7 @@ namespace {
 // point, the tenth. The sign and the integer part are stored as a word from
 // place 0, then the point and the tenth right after them.
 template <bool negative>
-[[gnu::always_inline]] inline void AppendMagnitude(std::string& text, std::uint32_t tenths) {
-  // The room first: the string's growth, seldom needed, is then the only
-  // call in the way, with only `text` and `tenths` kept across it.
-  char* const out = AppendRoom<8>(text);
+[[gnu::always_inline]] inline char* MagnitudeAt(char* out, std::uint32_t tenths) {
   const std::uint32_t integer = tenths / 10;
   const std::uint32_t tenth = tenths - 10 * integer;
   int digits = 0;
@@ -40,21 +37,28 @@ template <bool negative>
   const auto pointAndTenth = static_cast<std::uint16_t>('.' | ('0' + tenth) << 8);
   std::memcpy(out, &integerChars, 8);
   std::memcpy(out + digits, &pointAndTenth, 2);
-  KeepLength(text, out, digits + 2);
+  return out + digits + 2;
 }
 
 }  // namespace
 
+char* TenthsTextAt(char* out, std::uint16_t tenths) { return MagnitudeAt<false>(out, tenths); }
+
+char* TenthsTextAt(char* out, std::int16_t tenths) {
+  if (tenths < 0) return MagnitudeAt<true>(out, static_cast<std::uint32_t>(-tenths));
+  return MagnitudeAt<false>(out, static_cast<std::uint32_t>(tenths));
+}
+
 void AppendTenthsText(std::string& text, std::uint16_t tenths) {
-  AppendMagnitude<false>(text, tenths);
+  // The room first: the string's growth, seldom needed, is then the only
+  // call in the way.
+  char* const out = AppendRoom<kTenthsTextRoom>(text);
+  KeepLength(text, out, static_cast<int>(TenthsTextAt(out, tenths) - out));
 }
 
 void AppendTenthsText(std::string& text, std::int16_t tenths) {
-  if (tenths < 0) {
-    AppendMagnitude<true>(text, static_cast<std::uint32_t>(-tenths));
-  } else {
-    AppendMagnitude<false>(text, static_cast<std::uint32_t>(tenths));
-  }
+  char* const out = AppendRoom<kTenthsTextRoom>(text);
+  KeepLength(text, out, static_cast<int>(TenthsTextAt(out, tenths) - out));
 }
 
 }  // namespace pathmend

@@ -15,4 +15,13 @@ namespace pathmend {
 void AppendTenthsText(std::string& text, std::uint16_t tenths);
 void AppendTenthsText(std::string& text, std::int16_t tenths);
 
+// The room TenthsTextAt needs after `out`: the text (at most 7 characters)
+// is written with whole-word stores that may reach beyond it.
+inline constexpr int kTenthsTextRoom = 10;
+
+// The same text written at `out`, which has kTenthsTextRoom bytes of room;
+// returns the end of the text.
+char* TenthsTextAt(char* out, std::uint16_t tenths);
+char* TenthsTextAt(char* out, std::int16_t tenths);
+
 }  // namespace pathmend

@@ -127,6 +127,18 @@ void AppendToBuffer(TextStream& stream, std::string_view bytes) {
 
 }  // namespace
 
+void ItemFillsTheBlock(TextStream& stream, std::size_t size) {
+  // As AppendToBuffer: the block is handed over full, and the rest of the
+  // item, already in place after it, moves to the start of the emptied
+  // buffer; after a failed write it is dropped.
+  const std::size_t first = kTextBufferSize - stream.count;
+  stream.count = kTextBufferSize;
+  if (!WriteOut(stream)) return;
+  const std::size_t rest = size - first;
+  std::memmove(stream.buffer.data(), stream.buffer.data() + kTextBufferSize, rest);
+  stream.count = rest;
+}
+
 void WriteText(TextStream& stream, std::string_view bytes, TextBytes kind) {
   if (!ReadyForOutput(stream)) return;
   if (stream.showUtf8 && HasEightBitBytes(bytes)) {

@@ -28,6 +28,9 @@ namespace pathmend {
 
 inline constexpr std::size_t kTextBufferSize = 128;
 inline constexpr std::size_t kMaxFileNameBytes = 259;
+// The most bytes an item built in place may have (see ItemRoom): the buffer
+// holds that much beyond its 128 bytes.
+inline constexpr std::size_t kItemRoom = 96;
 
 struct TextStream {
   bool console = false;  // bound to standard output, opens itself at first write
@@ -35,7 +38,9 @@ struct TextStream {
   platform::Handle handle = platform::kInvalidHandle;
   bool open = false;
   bool flushAtStatementEnd = false;
-  std::array<char, kTextBufferSize> buffer{};
+  // The block of text being filled (count bytes of kTextBufferSize), and
+  // beyond it room for an item built in place that runs past the block.
+  std::array<char, kTextBufferSize + kItemRoom> buffer{};
   std::size_t count = 0;
   bool writeFailed = false;  // a block was lost: what the buffer holds no longer follows the file
   // The console on a terminal whose locale is UTF-8: text is shown in UTF-8
@@ -71,6 +76,29 @@ void EndStatementFully(TextStream& stream);
     return;
   }
   WriteText(stream, bytes, TextBytes::Recorded);
+}
+
+// Building an item of text in place, straight into the stream's buffer: a
+// line's text without a copy. ItemRoom gives where the item starts, with
+// room for kItemRoom bytes, or null when the stream takes text only through
+// WriteText (it is not open yet, or it shows UTF-8); ItemWritten then takes
+// the bytes written there up to `end` exactly as WriteText takes them: the
+// same blocks, handed over at the same moment, and after a failed write the
+// rest of the item dropped. Nothing may be written to the stream between the
+// two calls.
+[[gnu::always_inline]] inline char* ItemRoom(TextStream& stream) {
+  if (!stream.open || stream.showUtf8) return nullptr;
+  return stream.buffer.data() + stream.count;
+}
+// The item that fills the block or runs past it.
+void ItemFillsTheBlock(TextStream& stream, std::size_t size);
+[[gnu::always_inline]] inline void ItemWritten(TextStream& stream, const char* end) {
+  const auto size = static_cast<std::size_t>(end - (stream.buffer.data() + stream.count));
+  if (size < kTextBufferSize - stream.count) {
+    stream.count += size;
+    return;
+  }
+  ItemFillsTheBlock(stream, size);
 }
 
 // An open stream on a disk file or a pipe does nothing at a statement's end.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "runtime/failure.h"
 #include "tests/support/temp_dir.h"
@@ -110,6 +112,63 @@ TEST_F(TextFiles, SuccessfulWritesLeaveTheStreamUnmarked) {
   CreateTextFile(stream, dir.File("out.txt"));
   WriteText(stream, std::string(300, 'a'));
   EXPECT_FALSE(stream.writeFailed);
+  CloseTextFile(stream);
+}
+
+// An item built in place is taken as WriteText takes the same bytes: for
+// every fill of the buffer and every item size up to the room, the same
+// blocks reach the file at the same moments and the same bytes stay.
+TEST_F(TextFiles, ItemsBuiltInPlaceAreTakenAsWriteTextTakesThem) {
+  TextStream other;
+  for (std::size_t before = 0; before < kTextBufferSize; before += 7) {
+    for (std::size_t size = 0; size <= kItemRoom; size += 5) {
+      CreateTextFile(stream, dir.File("out.txt"));
+      CreateTextFile(other, dir.File("other.txt"));
+      const std::string first(before, 'a');
+      std::string item(size, 'b');
+      for (std::size_t i = 0; i < size; ++i) item[i] = static_cast<char>('0' + i % 10);
+      WriteText(stream, first);
+      WriteText(other, first);
+      char* const room = ItemRoom(stream);
+      ASSERT_NE(room, nullptr);
+      std::memcpy(room, item.data(), item.size());
+      ItemWritten(stream, room + item.size());
+      WriteText(other, item);
+      ASSERT_EQ(stream.count, other.count) << before << " " << size;
+      ASSERT_EQ(SizeOnDisk(), std::filesystem::file_size(dir.File("other.txt")))
+          << before << " " << size;
+      EXPECT_EQ(std::string(stream.buffer.data(), stream.count),
+                std::string(other.buffer.data(), other.count));
+      WriteText(stream, "\r\n");
+      WriteText(other, "\r\n");
+      CloseTextFile(stream);
+      CloseTextFile(other);
+      ASSERT_EQ(PendingIoCode, 0);
+      ASSERT_EQ(testing::ReadFileText(dir.File("out.txt")), first + item + "\r\n");
+      ASSERT_EQ(testing::ReadFileText(dir.File("other.txt")), first + item + "\r\n");
+    }
+  }
+}
+
+TEST_F(TextFiles, AnItemInPlaceThatLosesItsBlockDropsItsRest) {
+  CreateTextFile(stream, "/dev/full");
+  stream.flushAtStatementEnd = false;  // collect a whole block first
+  WriteText(stream, std::string(100, 'a'));
+  char* const room = ItemRoom(stream);
+  std::memset(room, 'b', 60);
+  ItemWritten(stream, room + 60);
+  EXPECT_EQ(PendingIoCode, 112);
+  EXPECT_EQ(stream.count, 0U);
+  EXPECT_TRUE(stream.writeFailed);
+}
+
+TEST_F(TextFiles, NoRoomWhereTheStreamTakesTextOnlyThroughWriteText) {
+  EXPECT_EQ(ItemRoom(stream), nullptr);  // not open
+  CreateTextFile(stream, dir.File("out.txt"));
+  stream.showUtf8 = true;
+  EXPECT_EQ(ItemRoom(stream), nullptr);
+  stream.showUtf8 = false;
+  EXPECT_NE(ItemRoom(stream), nullptr);
   CloseTextFile(stream);
 }
 
