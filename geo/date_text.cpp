@@ -685,6 +685,10 @@ void CompiledPicture::Run(Output& out, const DateTimeFields& time, std::size_t f
 }
 
 void CompiledPicture::Append(std::string& text, const DateTimeFields& time) {
+  text.append(Text(time));
+}
+
+std::string_view CompiledPicture::Text(const DateTimeFields& time) {
   // The date steps' text is the start of the output, the same bytes for
   // every time of the day (the 256-byte limit included): it stays at the
   // start of bytes_ while the day is the same.
@@ -701,10 +705,14 @@ void CompiledPicture::Append(std::string& text, const DateTimeFields& time) {
     keptDay_ = time.day;
   }
   Run(out, time, dateSteps_, steps_.size());
-  text.append(out.bytes, out.size);
+  return {out.bytes, out.size};
 }
 
 void AppendPointDateTimeText(std::string& text, std::uint64_t fileTime) {
+  text.append(PointDateTimeText(fileTime));
+}
+
+std::string_view PointDateTimeText(std::uint64_t fileTime) {
   static PointTimeSplitter splitter;
   static std::uint32_t generation = 0;
   static std::optional<CompiledPicture> picture;
@@ -713,7 +721,7 @@ void AppendPointDateTimeText(std::string& text, std::uint64_t fileTime) {
     picture.emplace("c", RunLocaleFormats());
     generation = RunLocaleFormatsGeneration();
   }
-  picture->Append(text, time);
+  return picture->Text(time);
 }
 
 namespace {

@@ -52,6 +52,8 @@ class CompiledPicture {
 
   // Appends the text of the fields to `text`.
   void Append(std::string& text, const DateTimeFields& time);
+  // The same text, in the picture's own bytes: valid until its next call.
+  std::string_view Text(const DateTimeFields& time);
 
   // How many leading steps read only the date.
   std::size_t DateSteps() const { return dateSteps_; }
@@ -102,6 +104,8 @@ class CompiledPicture {
 // is compiled again when LoadLocaleFormats has run since). Fails where
 // PointTimeToLocal fails, before anything is appended.
 void AppendPointDateTimeText(std::string& text, std::uint64_t fileTime);
+// The same text, in bytes of its own that the next call reuses.
+std::string_view PointDateTimeText(std::uint64_t fileTime);
 
 // AppendGtmTimeText(text, PointTimeToLocal(fileTime), RunLocaleFormats())
 // in the same way.

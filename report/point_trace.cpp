@@ -17,30 +17,9 @@ namespace pathmend {
 namespace {
 
 // The trace writes eight lines a point, each as one item and one statement.
-// The five number lines are built in place in the console's buffer (or,
-// where the console takes text only through WriteText, in a buffer of their
-// own); the time's line, whose text may be long, in a string of its own that
-// keeps its label and its room from point to point.
-class TraceLine {
- public:
-  explicit constexpr TraceLine(std::string_view label) noexcept : label_(label) {}
-  // The label alone, for the rest of the line to be appended.
-  [[gnu::always_inline]] std::string& Start() {
-    if (text_.size() < label_.size()) {
-      text_.assign(label_);  // the first point
-    } else {
-      text_.resize(label_.size());
-    }
-    return text_;
-  }
-
- private:
-  std::string_view label_;
-  std::string text_;
-};
-
-TraceLine timeLine("\tDate&Time: ");
-
+// The number lines and the time's line are built in place in the console's
+// buffer (or, where the console takes text only through WriteText or the
+// time's text is long, in a buffer of their own).
 // The room the number lines need: the longest label, the longest number text
 // and the longest unit.
 constexpr std::size_t kNumberLineRoom = 12 + kFiveDecimalsRoom + 5;
@@ -63,6 +42,24 @@ template <typename Write>
     ItemWritten(Console, p);
   } else {
     WriteText(Console, {local, static_cast<std::size_t>(p - local)});
+  }
+  EndLine(Console);
+  CheckIo();
+}
+
+// A line of the trace: the label (at most 16 bytes) and the text (at most
+// 256, the longest date text).
+void TextLine(std::string_view label, std::string_view text) {
+  char local[16 + 256];
+  const std::size_t size = label.size() + text.size();
+  char* const room = ItemRoom(Console);
+  char* const start = room != nullptr && size <= kItemRoom ? room : local;
+  std::memcpy(start, label.data(), label.size());
+  std::memcpy(start + label.size(), text.data(), text.size());
+  if (start == room) {
+    ItemWritten(Console, room + size);
+  } else {
+    WriteText(Console, {local, size});
   }
   EndLine(Console);
   CheckIo();
@@ -121,9 +118,8 @@ void TraceFinish(const TrackPoint& point, double lengthMeasured) {
       "\tSpeed: ", [&](char* out) { return TenthsTextAt(out, point.Speed); }, " km/h");
   // Converted before any character of the line is written: a failure leaves
   // the line unwritten.
-  std::string& line = timeLine.Start();
-  AppendPointDateTimeText(line, point.Time);
-  ConsoleLine(line);
+  const std::string_view time = PointDateTimeText(point.Time);
+  TextLine("\tDate&Time: ", time);
   NumberLine(
       "\t+ ", [&](char* out) { return FiveDecimalsAt(out, lengthMeasured); }, " km");
   ConsoleLine("- - - - - - - - - - - - -");
