@@ -1,6 +1,6 @@
 #include "export/gtm_writer.h"
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -33,39 +33,35 @@ void OpenGtm(TextStream& stream, const std::string& fileName) {
 }
 
 void WriteGtmPoint(TextStream& stream, const TrackPoint& point) {
-  // The line is built in place in the stream's buffer (or, where the stream
-  // takes text only through WriteText, in a buffer of its own), and handed
-  // over as one item; the time is converted (and may fail) before any of it
-  // is handed over.
-  static_assert(4 + kCoordinateTextRoom + 1 + kCoordinateTextRoom + kGtmTimeTextRoom +
-                    kTenthsTextRoom + 2 <=
-                static_cast<int>(kItemRoom));
-  char local[kItemRoom];
-  char* const room = ItemRoom(stream);
-  char* const start = room != nullptr ? room : local;
-  char* p = start;
-  std::memcpy(p, "t,d,", 4);
-  p = CoordinateTextAt(p + 4, point.Lat, 6);
-  *p++ = ',';
-  p = CoordinateTextAt(p, point.Lon, 6);
-  char* const time = PointGtmTimeTextAt(p, point.Time);
-  if (time == nullptr) {
-    // A locale whose lead bytes claim a byte of the time's picture: the line
-    // through a string.
-    std::string line(start, p);
+  // The line is built in place in the stream's buffer and handed over as one
+  // item; the time is converted (and may fail) before any of it is handed
+  // over.
+  constexpr std::size_t kRoom =
+      4 + 2 * kCoordinateTextRoom + 1 + kGtmTimeTextRoom + kTenthsTextRoom + 2;
+  if (PointGtmTimeTextIsPlain()) {
+    WriteItem<kRoom>(stream, [&](char* p) {
+      constexpr std::string_view kStart = "t,d,";
+      std::copy_n(kStart.data(), kStart.size(), p);
+      p = CoordinateTextAt(p + kStart.size(), point.Lat, 6);
+      *p++ = ',';
+      p = CoordinateTextAt(p, point.Lon, 6);
+      p = PointGtmTimeTextAt(p, point.Time);
+      p = TenthsTextAt(p, point.Alt);
+      *p++ = ',';
+      *p++ = '0';
+      return p;
+    });
+  } else {
+    // A locale whose lead bytes claim a byte of the time's picture: the time
+    // through the renderer, the line in a string.
+    std::string line("t,d,");
+    AppendCoordinateText(line, point.Lat, 6);
+    line += ',';
+    AppendCoordinateText(line, point.Lon, 6);
     AppendPointGtmTimeText(line, point.Time);
     AppendTenthsText(line, point.Alt);
     line += ",0";
     WriteText(stream, line);
-  } else {
-    p = TenthsTextAt(time, point.Alt);
-    *p++ = ',';
-    *p++ = '0';
-    if (room != nullptr) {
-      ItemWritten(stream, p);
-    } else {
-      WriteText(stream, {local, static_cast<std::size_t>(p - local)});
-    }
   }
   EndLine(stream);
   CheckIo();

@@ -34,25 +34,17 @@ void OpenKml(TextStream& stream, const std::string& fileName, const TrackHeader&
 }
 
 void WriteKmlPoint(TextStream& stream, const TrackPoint& point) {
-  // The line is built in place in the stream's buffer (or, where the stream
-  // takes text only through WriteText, in a buffer of its own) and handed
-  // over as one item: FixedNotation's texts of the degrees (15 decimals) and
-  // of the altitude's tenths (1 decimal), from the integers.
-  static_assert(kCoordinateTextRoom + 1 + kCoordinateTextRoom + 1 + kTenthsTextRoom <=
-                static_cast<int>(kItemRoom));
-  char local[kItemRoom];
-  char* const room = ItemRoom(stream);
-  char* p = room != nullptr ? room : local;
-  p = CoordinateTextAt(p, point.Lon, 15);
-  *p++ = ',';
-  p = CoordinateTextAt(p, point.Lat, 15);
-  *p++ = ',';
-  p = TenthsTextAt(p, point.Alt);
-  if (room != nullptr) {
-    ItemWritten(stream, p);
-  } else {
-    WriteText(stream, {local, static_cast<std::size_t>(p - local)});
-  }
+  // The line is built in place in the stream's buffer and handed over as one
+  // item: FixedNotation's texts of the degrees (15 decimals) and of the
+  // altitude's tenths (1 decimal), from the integers.
+  constexpr std::size_t kRoom = 2 * kCoordinateTextRoom + 2 + kTenthsTextRoom;
+  WriteItem<kRoom>(stream, [&](char* p) {
+    p = CoordinateTextAt(p, point.Lon, 15);
+    *p++ = ',';
+    p = CoordinateTextAt(p, point.Lat, 15);
+    *p++ = ',';
+    return TenthsTextAt(p, point.Alt);
+  });
   EndLine(stream);
   CheckIo();
 }

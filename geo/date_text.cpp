@@ -735,10 +735,11 @@ void AppendPointGtmTimeText(std::string& text, std::uint64_t fileTime) {
                     RunLocaleFormats());
 }
 
+bool PointGtmTimeTextIsPlain() { return !GtmPictureHasLeadByte(RunLocaleFormats().isLeadByte); }
+
 char* PointGtmTimeTextAt(char* out, std::uint64_t fileTime) {
-  const LocaleFormats& formats = RunLocaleFormats();
-  if (GtmPictureHasLeadByte(formats.isLeadByte)) return nullptr;
-  return PlainGtmTimeTextAt(out, gtmSplitter.Split(fileTime, platform::CurrentZoneBias()), formats);
+  return PlainGtmTimeTextAt(out, gtmSplitter.Split(fileTime, platform::CurrentZoneBias()),
+                            RunLocaleFormats());
 }
 
 }  // namespace pathmend

@@ -114,10 +114,13 @@ void AppendPointGtmTimeText(std::string& text, std::uint64_t fileTime);
 // The most characters of the GPS TrackMaker point time in the common case.
 inline constexpr int kGtmTimeTextRoom = 19;
 
-// The same text written at `out`, which has kGtmTimeTextRoom bytes of room;
-// returns its end. Fails where PointTimeToLocal fails. Null, with nothing
-// written, for a locale whose lead bytes claim a byte of the picture: its
-// text then comes from AppendPointGtmTimeText.
+// True unless the locale's lead bytes claim a byte of the time's picture:
+// then only AppendPointGtmTimeText writes the text (through the renderer).
+bool PointGtmTimeTextIsPlain();
+
+// Where PointGtmTimeTextIsPlain: the same text written at `out`, which has
+// kGtmTimeTextRoom bytes of room; returns its end. Fails where
+// PointTimeToLocal fails.
 char* PointGtmTimeTextAt(char* out, std::uint64_t fileTime);
 
 }  // namespace pathmend

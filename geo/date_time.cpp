@@ -179,13 +179,9 @@ void SetTimeOfDay(DateTimeFields& fields, std::int64_t msOfDay) {
   fields.millisecond = static_cast<std::uint16_t>(msOfDay % 1'000);
 }
 
-// The date fields of a count of days from 1601-01-01; fails outside years 1
-// to 9999 as PointTimeToLocal does.
-DateTimeFields DateOfFileTimeDay(std::int64_t days) {
-  const std::int64_t dayNumber = days + kFileTimeEpochDay;
-  if (dayNumber < kFirstDay || dayNumber > kLastDay) {
-    RaiseFailure(kEConvertError, kDateEncodeMessage);
-  }
+// The date fields of a day number (days from 1899-12-30), from 0001-01-01
+// to 9999-12-31.
+DateTimeFields DateOfDay(std::int64_t dayNumber) {
   const CivilDate date = CivilFromDays(dayNumber - kUnixEpochDay);
   DateTimeFields fields;
   fields.year = static_cast<std::uint16_t>(date.year);
@@ -193,6 +189,16 @@ DateTimeFields DateOfFileTimeDay(std::int64_t days) {
   fields.day = date.day;
   fields.weekday = WeekdayOf(dayNumber);
   return fields;
+}
+
+// The date fields of a count of days from 1601-01-01; fails outside years 1
+// to 9999 as PointTimeToLocal does.
+DateTimeFields DateOfFileTimeDay(std::int64_t days) {
+  const std::int64_t dayNumber = days + kFileTimeEpochDay;
+  if (dayNumber < kFirstDay || dayNumber > kLastDay) {
+    RaiseFailure(kEConvertError, kDateEncodeMessage);
+  }
+  return DateOfDay(dayNumber);
 }
 
 }  // namespace
@@ -237,16 +243,8 @@ DateTimeFields SplitDateTime(DateTimeValue value) {
   const std::int64_t days = total < 0 ? -(magnitude / kMsPerDay) : magnitude / kMsPerDay;
   const std::int64_t time = magnitude % kMsPerDay;
 
-  const CivilDate date = CivilFromDays(days - kUnixEpochDay);
-  DateTimeFields fields;
-  fields.year = static_cast<std::uint16_t>(date.year);
-  fields.month = date.month;
-  fields.day = date.day;
-  fields.weekday = WeekdayOf(days);
-  fields.hour = static_cast<std::uint16_t>(time / 3'600'000);
-  fields.minute = static_cast<std::uint16_t>(time / 60'000 % 60);
-  fields.second = static_cast<std::uint16_t>(time % 60'000 / 1'000);
-  fields.millisecond = static_cast<std::uint16_t>(time % 1'000);
+  DateTimeFields fields = DateOfDay(days);
+  SetTimeOfDay(fields, time);
   return fields;
 }
 

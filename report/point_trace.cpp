@@ -31,18 +31,12 @@ static_assert(kNumberLineRoom <= kItemRoom && kCoordinateTextRoom <= kFiveDecima
 template <typename Write>
 [[gnu::always_inline]] inline void NumberLine(std::string_view label, Write write,
                                               std::string_view unit = {}) {
-  char local[kNumberLineRoom];
-  char* const room = ItemRoom(Console);
-  char* const start = room != nullptr ? room : local;
-  std::memcpy(start, label.data(), label.size());
-  char* p = write(start + label.size());
-  std::memcpy(p, unit.data(), unit.size());
-  p += unit.size();
-  if (room != nullptr) {
-    ItemWritten(Console, p);
-  } else {
-    WriteText(Console, {local, static_cast<std::size_t>(p - local)});
-  }
+  WriteItem<kNumberLineRoom>(Console, [&](char* p) {
+    std::memcpy(p, label.data(), label.size());
+    p = write(p + label.size());
+    std::memcpy(p, unit.data(), unit.size());
+    return p + unit.size();
+  });
   EndLine(Console);
   CheckIo();
 }

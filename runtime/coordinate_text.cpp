@@ -1,5 +1,6 @@
 #include "runtime/coordinate_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -294,7 +295,7 @@ char* CoordinateTextAt(char* out, std::uint32_t count, int decimals) {
   // Exact: the count has at most 32 bits, and 1048576 is 2^20. At most 4
   // integer digits, the point and the decimals.
   const std::string text = FixedNotation(static_cast<Extended>(count) / 1048576, decimals);
-  std::memcpy(out, text.data(), text.size());
+  std::copy_n(text.data(), text.size(), out);
   return out + text.size();
 }
 

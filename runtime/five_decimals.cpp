@@ -1,5 +1,6 @@
 #include "runtime/five_decimals.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -82,7 +83,7 @@ char* FiveDecimalsAt(char* out, double value) {
   // digits, the sign, the point and 5 decimals; from 2^120 on the exponent
   // form; "Nan", "+Inf", "-Inf".
   const std::string text = FixedNotation(static_cast<Extended>(value), 5);
-  std::memcpy(out, text.data(), text.size());
+  std::copy_n(text.data(), text.size(), out);
   return out + text.size();
 }
 

@@ -101,6 +101,23 @@ void ItemFillsTheBlock(TextStream& stream, std::size_t size);
   ItemFillsTheBlock(stream, size);
 }
 
+// Writes one item that `build` writes at a pointer, with room for `room`
+// bytes (at most kItemRoom), and returns the end of: in place in the
+// stream's buffer where it can, else in a buffer of its own through
+// WriteText. The same bytes and blocks either way.
+template <std::size_t room, typename Build>
+[[gnu::always_inline]] inline void WriteItem(TextStream& stream, Build build) {
+  static_assert(room <= kItemRoom);
+  char local[room];
+  char* const inPlace = ItemRoom(stream);
+  if (inPlace != nullptr) {
+    ItemWritten(stream, build(inPlace));
+  } else {
+    const char* const end = build(local);
+    WriteText(stream, std::string_view(local, static_cast<std::size_t>(end - local)));
+  }
+}
+
 // An open stream on a disk file or a pipe does nothing at a statement's end.
 [[gnu::always_inline]] inline void EndStatement(TextStream& stream) {
   if (stream.open && !stream.flushAtStatementEnd) return;
