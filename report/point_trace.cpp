@@ -1,8 +1,8 @@
 #include "report/point_trace.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -32,9 +32,9 @@ template <typename Write>
 [[gnu::always_inline]] inline void NumberLine(std::string_view label, Write write,
                                               std::string_view unit = {}) {
   WriteItem<kNumberLineRoom>(Console, [&](char* p) {
-    std::memcpy(p, label.data(), label.size());
+    std::copy_n(label.data(), label.size(), p);
     p = write(p + label.size());
-    std::memcpy(p, unit.data(), unit.size());
+    std::copy_n(unit.data(), unit.size(), p);
     return p + unit.size();
   });
   EndLine(Console);
@@ -48,8 +48,8 @@ void TextLine(std::string_view label, std::string_view text) {
   const std::size_t size = label.size() + text.size();
   char* const room = ItemRoom(Console);
   char* const start = room != nullptr && size <= kItemRoom ? room : local;
-  std::memcpy(start, label.data(), label.size());
-  std::memcpy(start + label.size(), text.data(), text.size());
+  std::copy_n(label.data(), label.size(), start);
+  std::copy_n(text.data(), text.size(), start + label.size());
   if (start == room) {
     ItemWritten(Console, room + size);
   } else {
