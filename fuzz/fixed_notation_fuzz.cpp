@@ -21,6 +21,7 @@
 #include "runtime/extended.h"
 #include "runtime/five_decimals.h"
 #include "runtime/fixed_notation.h"
+#include "runtime/fixed_notation_paths.h"
 #include "runtime/tenths_text.h"
 
 namespace {
@@ -168,7 +169,7 @@ void CheckCoordinate(const std::string& line, std::uint32_t count, int d) {
   std::string got = line;
   pathmend::AppendCoordinateText(got, count, d);
   const std::string want =
-      line + pathmend::FixedNotation(static_cast<double>(count) / 1048576.0, d);
+      line + pathmend::fixed_notation::TextBySteps(static_cast<double>(count) / 1048576.0, d);
   if (got != want) {
     std::fprintf(stderr, "AppendCoordinateText(\"%s\", %u, %d): got \"%s\", want \"%s\"\n",
                  line.c_str(), count, d, got.c_str(), want.c_str());
@@ -181,7 +182,7 @@ void CheckTenths(const std::string& line, Tenths tenths) {
   std::string got = line;
   pathmend::AppendTenthsText(got, tenths);
   const std::string want =
-      line + pathmend::FixedNotation(static_cast<pathmend::Extended>(tenths) / 10, 1);
+      line + pathmend::fixed_notation::TextBySteps(static_cast<pathmend::Extended>(tenths) / 10, 1);
   if (got != want) {
     std::fprintf(stderr, "AppendTenthsText(\"%s\", %d): got \"%s\", want \"%s\"\n", line.c_str(),
                  static_cast<int>(tenths), got.c_str(), want.c_str());
@@ -193,7 +194,7 @@ void CheckFiveDecimals(const std::string& line, double value) {
   std::string got = line;
   pathmend::AppendFiveDecimals(got, value);
   const std::string want =
-      line + pathmend::FixedNotation(static_cast<pathmend::Extended>(value), 5);
+      line + pathmend::fixed_notation::TextBySteps(static_cast<pathmend::Extended>(value), 5);
   if (got != want) {
     std::fprintf(stderr, "AppendFiveDecimals(\"%s\", %a): got \"%s\", want \"%s\"\n", line.c_str(),
                  value, got.c_str(), want.c_str());

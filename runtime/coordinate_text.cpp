@@ -9,6 +9,7 @@
 #include "runtime/digit_chars.h"
 #include "runtime/extended.h"
 #include "runtime/fixed_notation.h"
+#include "runtime/fixed_notation_paths.h"
 #include "runtime/wide_multiply.h"
 
 // Why the integer steps below give FixedNotation's text.
@@ -294,14 +295,15 @@ char* CoordinateTextAt(char* out, std::uint32_t count, int decimals) {
   if (decimals == 6) return SixDecimalsAt(out, count);
   // Exact: the count has at most 32 bits, and 1048576 is 2^20. At most 4
   // integer digits, the point and the decimals.
-  const std::string text = FixedNotation(static_cast<Extended>(count) / 1048576, decimals);
+  const std::string text =
+      fixed_notation::TextBySteps(static_cast<Extended>(count) / 1048576, decimals);
   std::copy_n(text.data(), text.size(), out);
   return out + text.size();
 }
 
 void AppendCoordinateText(std::string& text, std::uint32_t count, int decimals) {
   if (decimals != 15 && decimals != 6) {
-    AppendFixedNotation(text, static_cast<Extended>(count) / 1048576, decimals);
+    fixed_notation::AppendBySteps(text, static_cast<Extended>(count) / 1048576, decimals);
     return;
   }
   char* const out = AppendRoom<kCoordinateTextRoom>(text);

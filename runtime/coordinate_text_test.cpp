@@ -12,6 +12,7 @@
 
 #include "runtime/extended.h"
 #include "runtime/fixed_notation.h"
+#include "runtime/fixed_notation_paths.h"
 
 namespace pathmend {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 // What the exports printed before: FixedNotation of the degrees, which
 // CoordinateDegrees computes exactly as count / 2^20 in a double.
 std::string Expected(std::uint32_t count, int decimals) {
-  return FixedNotation(static_cast<double>(count) / 1048576.0, decimals);
+  return fixed_notation::TextBySteps(static_cast<double>(count) / 1048576.0, decimals);
 }
 
 std::string CoordinateText(std::uint32_t count, int decimals) {

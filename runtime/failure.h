@@ -64,7 +64,8 @@ void SetPendingIoCode(std::int32_t code, std::string_view file = {});
 // site of CheckIo. Call it after every file operation and every console or
 // text-file write statement. Inlined: the common case is one test.
 [[gnu::always_inline]] inline void CheckIo() {
-  if (PendingIoCode != 0) [[unlikely]] RaisePendingIo();
+  if (PendingIoCode != 0) [[unlikely]]
+    RaisePendingIo();
 }
 
 // The message of an EInOutError for a code: "File not found" for 2 and so on;

@@ -9,6 +9,7 @@
 #include "runtime/digit_chars.h"
 #include "runtime/extended.h"
 #include "runtime/fixed_notation.h"
+#include "runtime/fixed_notation_paths.h"
 #include "runtime/wide_multiply.h"
 
 // Why the integer steps below give FixedNotation's text (its steps are
@@ -82,7 +83,7 @@ char* FiveDecimalsAt(char* out, double value) {
   // Everything else, at most 43 characters: below 2^120 at most 36 integer
   // digits, the sign, the point and 5 decimals; from 2^120 on the exponent
   // form; "Nan", "+Inf", "-Inf".
-  const std::string text = FixedNotation(static_cast<Extended>(value), 5);
+  const std::string text = fixed_notation::TextBySteps(static_cast<Extended>(value), 5);
   std::copy_n(text.data(), text.size(), out);
   return out + text.size();
 }

@@ -13,11 +13,14 @@
 
 #include "runtime/extended.h"
 #include "runtime/fixed_notation.h"
+#include "runtime/fixed_notation_paths.h"
 
 namespace pathmend {
 namespace {
 
-std::string Expected(double value) { return FixedNotation(static_cast<Extended>(value), 5); }
+std::string Expected(double value) {
+  return fixed_notation::TextBySteps(static_cast<Extended>(value), 5);
+}
 
 std::string FiveDecimals(double value) {
   std::string text;

@@ -8,6 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "runtime/coordinate_text.h"
+#include "runtime/digit_chars.h"
+#include "runtime/five_decimals.h"
 #include "runtime/fixed_notation_paths.h"
 #include "runtime/wide_multiply.h"
 
@@ -397,23 +400,66 @@ Extended NearestPowerOfTen(int k) {
   return 0.0L;
 }
 
+namespace {
+
+// The texts of the values the program prints for every point, which have
+// shortcuts of their own (the same bytes, held against the steps by their
+// tests): a positive multiple of 2^-20 below 4096 (a coordinate's degrees)
+// with 15 or 6 decimals, and a double with 5 decimals (a length). Writes the
+// text at `out` (room for kShortcutRoom bytes) and returns its end, or null
+// for any other value.
+constexpr int kShortcutRoom =
+    kCoordinateTextRoom > kFiveDecimalsRoom ? kCoordinateTextRoom : kFiveDecimalsRoom;
+
+char* ShortcutText(char* out, const ExtendedBits bits, Extended x, int decimals) {
+  if (decimals == 15 || decimals == 6) {
+    // A normal x = significand * 2^(exponent - 63) is count / 2^20 with
+    // count below 2^32 when its exponent is -20 to 11 and the significand's
+    // low 43 - exponent bits are zero; +0 is count 0.
+    if (bits.signAndExponent == 0 && bits.significand == 0) {
+      return CoordinateTextAt(out, 0, decimals);
+    }
+    const int exponent = static_cast<int>(bits.signAndExponent) - 16383;  // sign clear only
+    if (exponent >= -20 && exponent <= 11 && (bits.significand >> 63) != 0) {
+      const int shift = 43 - exponent;
+      if ((bits.significand & ((std::uint64_t{1} << shift) - 1)) == 0) {
+        return CoordinateTextAt(out, static_cast<std::uint32_t>(bits.significand >> shift),
+                                decimals);
+      }
+    }
+    return nullptr;
+  }
+  if (decimals == 5) {
+    // A normal double: the integer bit set, the low 11 bits of the
+    // significand zero and the exponent a double's normal one.
+    const int exponent = static_cast<int>(bits.signAndExponent & 0x7FFF) - 16383;
+    if ((bits.significand >> 63) != 0 && (bits.significand & 0x7FF) == 0 && exponent >= -1022 &&
+        exponent <= 1023) {
+      return FiveDecimalsAt(out, RoundToDouble(x));
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::string FixedNotation(Extended x, int decimals) {
-  TextBuffer buffer;
-  const auto [begin, length] = IntegerStepsText(BitsOf(x), decimals, buffer);
-  if (begin != nullptr) return std::string(begin, length);
-  std::string text;
-  fixed_notation::AppendByExtendedSteps(text, x, decimals);
-  return text;
+  const ExtendedBits bits = BitsOf(x);
+  char shortcut[kShortcutRoom];
+  if (const char* const end = ShortcutText(shortcut, bits, x, decimals)) {
+    return std::string(shortcut, static_cast<std::size_t>(end - shortcut));
+  }
+  return fixed_notation::TextBySteps(x, decimals);
 }
 
 void AppendFixedNotation(std::string& text, Extended x, int decimals) {
-  TextBuffer buffer;
-  const auto [begin, length] = IntegerStepsText(BitsOf(x), decimals, buffer);
-  if (begin != nullptr) {
-    text.append(begin, length);
-  } else {
-    fixed_notation::AppendByExtendedSteps(text, x, decimals);
+  const ExtendedBits bits = BitsOf(x);
+  char shortcut[kShortcutRoom];
+  if (const char* const end = ShortcutText(shortcut, bits, x, decimals)) {
+    text.append(shortcut, static_cast<std::size_t>(end - shortcut));
+    return;
   }
+  fixed_notation::AppendBySteps(text, x, decimals);
 }
 
 namespace fixed_notation {
@@ -517,6 +563,25 @@ void AppendByExtendedSteps(std::string& text, Extended x, int decimals) {
     text += '.';
     text.append(result + e + 2, static_cast<std::size_t>(decimals));
   }
+}
+
+void AppendBySteps(std::string& text, Extended x, int decimals) {
+  TextBuffer buffer;
+  const auto [begin, length] = IntegerStepsText(BitsOf(x), decimals, buffer);
+  if (begin != nullptr) {
+    text.append(begin, length);
+  } else {
+    AppendByExtendedSteps(text, x, decimals);
+  }
+}
+
+std::string TextBySteps(Extended x, int decimals) {
+  TextBuffer buffer;
+  const auto [begin, length] = IntegerStepsText(BitsOf(x), decimals, buffer);
+  if (begin != nullptr) return std::string(begin, length);
+  std::string text;
+  AppendByExtendedSteps(text, x, decimals);
+  return text;
 }
 
 bool AppendByIntegerSteps(std::string& text, Extended x, int decimals) {

@@ -26,13 +26,16 @@ namespace pathmend {
 // x: the intermediate holds at most 19 significant digits and the text is
 // rounded twice (into the intermediate, then at the cut).
 //
-// How it is computed: zero and the normal values below 2^64 with up to 40
-// decimals (everything the program prints) go through integer arithmetic on
-// the 64-bit significand, with 128-bit products by powers of ten and their
-// reciprocals that reproduce each extended rounding exactly; all other
-// values (larger ones, denormals, the special values, more decimals) run
-// the extended-precision steps themselves. fixed_notation_paths.h names the
-// two ways, and a test holds them against each other.
+// How it is computed: a coordinate's degrees (a positive multiple of 2^-20
+// below 4096) with 15 or 6 decimals and a double with 5 decimals take the
+// per-point texts' shortcuts (coordinate_text.h, five_decimals.h). Other
+// zero and normal values below 2^64 with up to 40 decimals (everything else
+// the program prints) go through integer arithmetic on the 64-bit
+// significand, with 128-bit products by powers of ten and their reciprocals
+// that reproduce each extended rounding exactly; all other values (larger
+// ones, denormals, the special values, more decimals) run the
+// extended-precision steps themselves. fixed_notation_paths.h names the
+// ways, and tests hold them against each other.
 std::string FixedNotation(Extended x, int decimals);
 
 // The same text, appended to `text`: a caller that builds a line in a reused

@@ -1,5 +1,6 @@
-// The two ways FixedNotation computes its text, for the tests that hold them
-// against each other. Callers outside the runtime use fixed_notation.h.
+// The ways FixedNotation computes its text, for the tests that hold them
+// against each other and for the shortcuts' own fallbacks. Callers outside
+// the runtime use fixed_notation.h.
 #pragma once
 
 #include <string>
@@ -20,5 +21,11 @@ void AppendByExtendedSteps(std::string& text, Extended x, int decimals);
 bool AppendByIntegerSteps(std::string& text, Extended x, int decimals);
 
 inline constexpr int kIntegerStepsMaxDecimals = 40;
+
+// FixedNotation's text without its shortcuts for the per-point values (see
+// FixedNotation): the integer steps where they apply, else the extended
+// steps. The reference the shortcuts are tested against.
+std::string TextBySteps(Extended x, int decimals);
+void AppendBySteps(std::string& text, Extended x, int decimals);
 
 }  // namespace pathmend::fixed_notation

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/fixed_notation.h"
+
 namespace pathmend::fixed_notation {
 namespace {
 
@@ -229,6 +231,44 @@ TEST(IntegerSteps, NegativeDecimalsCountAsNone) {
     ASSERT_TRUE(AppendByIntegerSteps(integer, x, -3));
     AppendByExtendedSteps(extended, x, 0);
     EXPECT_EQ(integer, extended) << Describe(x);
+  }
+}
+
+// FixedNotation takes the per-point texts' shortcuts for coordinate values
+// (15 or 6 decimals) and doubles (5 decimals), and the steps for every other
+// value; either way the text is the steps' own. The values next to the
+// shortcuts' edges: below and above the coordinate range, a bit below 2^-20,
+// negative, -0, denormal doubles and values that are not doubles.
+TEST(Shortcuts, GiveTheStepsText) {
+  std::mt19937_64 random(31u);
+  std::vector<Extended> values = {0.0L,
+                                  -0.0L,
+                                  0x1p-20L,
+                                  0x1p-21L,
+                                  0x1.8p-21L,
+                                  4095.99999904632568359375L,
+                                  4096.0L,
+                                  8191.5L,
+                                  -47.5L,
+                                  0x1p-1022L,
+                                  0x1p-1023L,
+                                  0x1.fffffffffffffp1023L,
+                                  1.0L + 0x1p-60L,
+                                  0.1L};
+  for (int i = 0; i < 20000; ++i) {
+    const auto count = static_cast<std::uint32_t>(random());
+    values.push_back(static_cast<Extended>(count) / 1048576);  // a coordinate
+    values.push_back(static_cast<Extended>(static_cast<double>(random() >> 11) * 0x1p-37));
+    values.push_back(static_cast<Extended>(random() >> 1) * 0x1p-50L);  // not a double
+  }
+  for (const Extended x : values) {
+    for (const int decimals : {15, 6, 5, 1}) {
+      std::string appended = "line ";
+      pathmend::AppendFixedNotation(appended, x, decimals);
+      const std::string steps = TextBySteps(x, decimals);
+      ASSERT_EQ(pathmend::FixedNotation(x, decimals), steps) << Describe(x) << ", " << decimals;
+      ASSERT_EQ(appended, "line " + steps) << Describe(x) << ", " << decimals;
+    }
   }
 }
 
