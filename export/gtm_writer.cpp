@@ -42,9 +42,9 @@ void WriteGtmPoint(TextStream& stream, const TrackPoint& point) {
     WriteItem<kRoom>(stream, [&](char* p) {
       constexpr std::string_view kStart = "t,d,";
       std::copy_n(kStart.data(), kStart.size(), p);
-      p = CoordinateTextAt(p + kStart.size(), point.Lat, 6);
+      p = CoordinateSixDecimalsAt(p + kStart.size(), point.Lat);
       *p++ = ',';
-      p = CoordinateTextAt(p, point.Lon, 6);
+      p = CoordinateSixDecimalsAt(p, point.Lon);
       p = PointGtmTimeTextAt(p, point.Time);
       p = TenthsTextAt(p, point.Alt);
       *p++ = ',';

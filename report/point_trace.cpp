@@ -9,6 +9,7 @@
 #include "geo/date_text.h"
 #include "runtime/coordinate_text.h"
 #include "runtime/five_decimals.h"
+#include "runtime/number_text.h"
 #include "runtime/tenths_text.h"
 #include "runtime/text_stream.h"
 
@@ -59,40 +60,18 @@ void TextLine(std::string_view label, std::string_view text) {
   CheckIo();
 }
 
-// The text of SignedDecimal(value) without a width, in a buffer of its own
-// instead of a string: "-" for a negative value, then the magnitude's digits.
-class DecimalText {
- public:
-  explicit DecimalText(std::int32_t value) {
-    // The magnitude in unsigned arithmetic, so -2147483648 needs no special
-    // case.
-    std::uint32_t magnitude =
-        value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    do {
-      bytes_[--first_] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) bytes_[--first_] = '-';
-  }
-  std::string_view View() const { return {bytes_ + first_, sizeof bytes_ - first_}; }
-
- private:
-  char bytes_[11];
-  std::size_t first_ = sizeof bytes_;
-};
-
 }  // namespace
 
 void TraceStart(std::int32_t pointNumber) {
   WriteText(Console, "\tPoint #");
-  WriteText(Console, DecimalText(pointNumber).View());
+  WriteItem<kSignedDecimalRoom>(Console, [&](char* p) { return SignedDecimalAt(p, pointNumber); });
   EndStatement(Console);
   CheckIo();
 }
 
 void TraceSaved(std::int32_t pointsSaved) {
   WriteText(Console, " (Saved Point #");
-  WriteText(Console, DecimalText(pointsSaved).View());
+  WriteItem<kSignedDecimalRoom>(Console, [&](char* p) { return SignedDecimalAt(p, pointsSaved); });
   WriteText(Console, ")");
   EndStatement(Console);
   CheckIo();

@@ -269,30 +269,11 @@ template <int e>
   return FifteenDecimalsOf<2>(out, IntermediateOf<3>(c));
 }
 
-// 6 decimals: with i = c >> 20 and f = c mod 2^20 (x = i + f / 2^20),
-// T = floor((c * 15625 + 8192) / 16384) = i * 10^6 + floor((f * 15625 +
-// 8192) / 16384), the second term at most 999999 as f < 2^20. The integer
-// part i without leading zeros is stored from place 0 as a word of 4
-// characters, then the point and the 6 decimals as a word right after its
-// digits.
-[[gnu::noinline]] char* SixDecimalsAt(char* out, std::uint32_t c) {
-  int digits = 0;
-  const std::uint32_t integerChars = SignificantDigitChars(c >> 20, digits);
-  const auto fraction =
-      static_cast<std::uint32_t>(((c & 0xFFFFF) * std::uint64_t{15625} + 8192) >> 14);
-  // "00" and the 6 decimals; the two zeros give way to the point.
-  const std::uint64_t fractionChars = EightDigitChars(fraction);
-  const std::uint64_t pointAndFraction = (fractionChars & ~std::uint64_t{0xFFFF}) >> 8 | '.';
-  std::memcpy(out, &integerChars, 4);
-  std::memcpy(out + digits, &pointAndFraction, 8);
-  return out + digits + 7;
-}
-
 }  // namespace
 
 char* CoordinateTextAt(char* out, std::uint32_t count, int decimals) {
   if (decimals == 15) return FifteenDecimalsAt(out, count);
-  if (decimals == 6) return SixDecimalsAt(out, count);
+  if (decimals == 6) return CoordinateSixDecimalsAt(out, count);
   // Exact: the count has at most 32 bits, and 1048576 is 2^20. At most 4
   // integer digits, the point and the decimals.
   const std::string text =
