@@ -2,8 +2,10 @@
 // lengths with 5, altitudes and speeds with 1; and of the texts the exports
 // and the trace write straight from the record's integers (coordinates from
 // their counts, altitudes and speeds from their tenths) and of the running
-// length with 5 decimals from the double's bits, each beside
-// AppendFixedNotation on the same values.
+// length with 5 decimals from the double's bits, each beside the steps
+// (fixed_notation::AppendBySteps, FixedNotation without those shortcuts) on
+// the same values. FixedNotation itself takes the shortcuts for coordinate
+// values with 15 or 6 decimals and doubles with 5.
 //
 // FixedNotationDecimals returns a new string each time, as the console
 // reports do; AppendFixedNotationDecimals appends to one reused line, as the
@@ -109,7 +111,8 @@ void CoordinateDecimals(benchmark::State& state) {
     if constexpr (fromCount) {
       pathmend::AppendCoordinateText(line, counts[i], decimals);
     } else {
-      pathmend::AppendFixedNotation(line, static_cast<double>(counts[i]) / 1048576.0, decimals);
+      pathmend::fixed_notation::AppendBySteps(line, static_cast<double>(counts[i]) / 1048576.0,
+                                              decimals);
     }
     benchmark::DoNotOptimize(line.data());
     if (++i == counts.size()) i = 0;
@@ -119,8 +122,8 @@ void CoordinateDecimals(benchmark::State& state) {
 void AppendCoordinateText(benchmark::State& state) { CoordinateDecimals<true>(state); }
 BENCHMARK(AppendCoordinateText)->Args({15, 0})->Args({15, 1})->Args({6, 0})->Args({6, 1});
 
-void AppendFixedNotationCoordinate(benchmark::State& state) { CoordinateDecimals<false>(state); }
-BENCHMARK(AppendFixedNotationCoordinate)->Args({15, 0})->Args({15, 1})->Args({6, 0})->Args({6, 1});
+void AppendByStepsCoordinate(benchmark::State& state) { CoordinateDecimals<false>(state); }
+BENCHMARK(AppendByStepsCoordinate)->Args({15, 0})->Args({15, 1})->Args({6, 0})->Args({6, 1});
 
 // Tenths: altitudes up to 3000 m and speeds up to 150 km/h in turn (spread
 // 0), or any value of the type (spread 1). Arguments: signed, spread.
@@ -147,7 +150,8 @@ void TenthsDecimal(benchmark::State& state) {
     if constexpr (fromTenths) {
       pathmend::AppendTenthsText(line, values[i]);
     } else {
-      pathmend::AppendFixedNotation(line, static_cast<pathmend::Extended>(values[i]) / 10, 1);
+      pathmend::fixed_notation::AppendBySteps(line, static_cast<pathmend::Extended>(values[i]) / 10,
+                                              1);
     }
     benchmark::DoNotOptimize(line.data());
     if (++i == values.size()) i = 0;
@@ -162,10 +166,8 @@ BENCHMARK(AppendTenthsTextUnsigned)->Arg(0)->Arg(1);
 void AppendTenthsTextSigned(benchmark::State& state) { TenthsDecimal<std::int16_t, true>(state); }
 BENCHMARK(AppendTenthsTextSigned)->Arg(1);
 
-void AppendFixedNotationTenths(benchmark::State& state) {
-  TenthsDecimal<std::uint16_t, false>(state);
-}
-BENCHMARK(AppendFixedNotationTenths)->Arg(0)->Arg(1);
+void AppendByStepsTenths(benchmark::State& state) { TenthsDecimal<std::uint16_t, false>(state); }
+BENCHMARK(AppendByStepsTenths)->Arg(0)->Arg(1);
 
 // Running lengths of a track in kilometres: a sum of legs of up to 100 m,
 // from 0 to about 5000 km.
@@ -187,7 +189,7 @@ void LengthDecimals(benchmark::State& state) {
     if constexpr (fromBits) {
       pathmend::AppendFiveDecimals(line, lengths[i]);
     } else {
-      pathmend::AppendFixedNotation(line, lengths[i], 5);
+      pathmend::fixed_notation::AppendBySteps(line, lengths[i], 5);
     }
     benchmark::DoNotOptimize(line.data());
     if (++i == lengths.size()) i = 0;
@@ -197,7 +199,7 @@ void LengthDecimals(benchmark::State& state) {
 void AppendFiveDecimals(benchmark::State& state) { LengthDecimals<true>(state); }
 BENCHMARK(AppendFiveDecimals);
 
-void AppendFixedNotationLength(benchmark::State& state) { LengthDecimals<false>(state); }
-BENCHMARK(AppendFixedNotationLength);
+void AppendByStepsLength(benchmark::State& state) { LengthDecimals<false>(state); }
+BENCHMARK(AppendByStepsLength);
 
 }  // namespace
