@@ -54,13 +54,9 @@ inline std::string InteropFile(const std::string& name) {
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / "interop" / name).string();
 }
 
-// The public GPX 1.1 schema, kept in the schemas folder beside the project
-// (../shared/schemas from the source tree), not copied into it.
-inline std::string GpxSchemaPath() {
-  return (std::filesystem::path(PATHMEND_SOURCE_DIR).parent_path() / "shared" / "schemas" /
-          "gpx-1.1.xsd")
-      .string();
-}
+// The public GPX 1.1 schema, as TopoGrafix publishes it (a copy in
+// tests/interop, so that the checks run wherever the repository is cloned).
+inline std::string GpxSchemaPath() { return InteropFile("gpx-1.1.xsd"); }
 
 // Validates a GPX file against the GPX 1.1 schema with xmllint; an empty
 // result means valid (or xmllint missing). A missing schema is an error, so
