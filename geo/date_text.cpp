@@ -25,6 +25,28 @@
 
 namespace pathmend {
 
+// What a step does. Numbers are written with at least `digits` digits. The
+// steps of the fields (all but text, marker and skip) then write the text
+// that follows the field in the picture, if any (`first`, `size`).
+enum class CompiledPicture::StepKind : std::uint8_t {
+  kText,            // texts_ from `first`, `size` bytes
+  kYear2,           // the year modulo 100
+  kYear,            // the year
+  kMonth,           // the month's number
+  kMonthAbbrev,     // the month's abbreviation
+  kMonthName,       // the month's name
+  kDay,             // the day's number
+  kDayAbbrev,       // the weekday's abbreviation
+  kDayName,         // the weekday's name
+  kEra,             // the era name (flag) or the year within the era; run in `second`
+  kHour,            // the hour, on the 12-hour clock with the flag
+  kMinute,          // the minute
+  kSecond,          // the second
+  kMillisecond,     // the millisecond
+  kMarker,          // before noon the am text, else the pm text
+  kSkipAtMidnight,  // skips the next `size` steps when hour, minute and second are 0
+};
+
 namespace {
 
 constexpr std::size_t kMaxOutput = 256;
@@ -78,22 +100,6 @@ struct Output {
   }
 };
 
-struct Renderer {
-  const LocaleFormats& formats;
-  const DateTimeFields& time;
-  Output& out;
-
-  void Picture(std::string_view picture, int depth);
-  void Default(int depth) {
-    Picture(formats.shortDatePicture, depth);
-    if (time.hour != 0 || time.minute != 0 || time.second != 0) {
-      out.Put(' ');
-      Picture(formats.longTimePicture, depth);
-    }
-  }
-  void Era(bool name, std::size_t run);
-};
-
 // The era name (g) or the year within the era (e) of a run of `run` letters.
 void PutEra(Output& out, const LocaleFormats& formats, const DateTimeFields& time, bool name,
             std::size_t run) {
@@ -114,7 +120,35 @@ void PutEra(Output& out, const LocaleFormats& formats, const DateTimeFields& tim
   out.Put(shown);
 }
 
-void Renderer::Era(bool name, std::size_t run) { PutEra(out, formats, time, name, run); }
+// A field of the value: a number (with at least `digits` digits; the hour on
+// the 12-hour clock when `twelveHour`) or a name. For the field kinds only.
+template <typename Out>
+[[gnu::always_inline]] inline void PutField(Out& out, const LocaleFormats& formats,
+                                            const DateTimeFields& time,
+                                            CompiledPicture::StepKind kind, std::uint8_t digits,
+                                            bool twelveHour) {
+  using StepKind = CompiledPicture::StepKind;
+  switch (kind) {
+    case StepKind::kYear2: out.Number(time.year % 100u, 2); break;
+    case StepKind::kYear: out.Number(time.year, 4); break;
+    case StepKind::kMonth: out.Number(time.month, digits); break;
+    case StepKind::kMonthAbbrev: out.Put(formats.monthAbbrevs[time.month - 1u]); break;
+    case StepKind::kMonthName: out.Put(formats.monthNames[time.month - 1u]); break;
+    case StepKind::kDay: out.Number(time.day, digits); break;
+    case StepKind::kDayAbbrev: out.Put(formats.dayAbbrevs[time.weekday - 1u]); break;
+    case StepKind::kDayName: out.Put(formats.dayNames[time.weekday - 1u]); break;
+    case StepKind::kHour: {
+      unsigned hour = time.hour;
+      if (twelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
+      out.Number(hour, digits);
+      break;
+    }
+    case StepKind::kMinute: out.Number(time.minute, digits); break;
+    case StepKind::kSecond: out.Number(time.second, digits); break;
+    case StepKind::kMillisecond: out.Number(time.millisecond, digits); break;
+    default: break;  // not fields
+  }
+}
 
 // The 12-hour look-ahead of an hour token: from `pos`, up to the first h or
 // H, or the first a or A outside quotes, which sets the flag when a marker
@@ -138,9 +172,19 @@ bool MarkerFollows(std::string_view picture, std::size_t pos, LeadByteTest isLea
   return false;
 }
 
-// Depth 0 is the picture given to RenderDateTime; the pictures it names are
-// rendered at depth 1, where c, ddddd+ and t write nothing.
-void Renderer::Picture(std::string_view picture, int depth) {
+// Reads a picture left to right and hands each piece to `sink`, in order:
+//   sink.Text(text)                      bytes that stand as they are
+//   sink.Field(kind, digits, twelveHour) a field of the value (PutField)
+//   sink.Marker(am, pm)                  the am text before noon, else pm
+//   sink.Era(name, run)                  the era name or the year in the era
+//   sink.Default(depth)                  the default text (c), one level down
+// Pictures named by ddddd+ and t are read here one level deep; at that
+// depth c, ddddd+ and t give nothing. The renderer writes the pieces at
+// once, the compiled picture keeps them as steps: both read a picture the
+// same way because this is the one reading of it.
+template <typename Sink>
+void ReadPicture(Sink& sink, const LocaleFormats& formats, std::string_view picture, int depth) {
+  using StepKind = CompiledPicture::StepKind;
   bool twelveHour = false;
   char lastLetter = 0;  // upper case; 0 before the first letter
   std::size_t i = 0;
@@ -150,13 +194,13 @@ void Renderer::Picture(std::string_view picture, int depth) {
     if (c == '"' || c == '\'') {
       const std::size_t close = picture.find(c, i + 1);
       const std::size_t end = close == std::string_view::npos ? n : close;
-      out.Put(picture.substr(i + 1, end - i - 1));
+      sink.Text(picture.substr(i + 1, end - i - 1));
       i = end == n ? n : end + 1;
       continue;
     }
     if (c == '/' || c == ':') {
       const char sep = c == '/' ? formats.dateSep : formats.timeSep;
-      if (sep != '\0') out.Put(sep);
+      if (sep != '\0') sink.Text(std::string_view(&sep, 1));
       ++i;
       continue;
     }
@@ -165,14 +209,14 @@ void Renderer::Picture(std::string_view picture, int depth) {
       // its second byte, which may look like a token letter, is not read on
       // its own. Like any character that is not a letter, it starts no token,
       // but it ends a step: the minute rule's letter memory is cleared.
-      out.Put(picture.substr(i, 2));
+      sink.Text(picture.substr(i, 2));
       i += 2;
       lastLetter = 0;
       continue;
     }
     if (!IsAsciiLetter(c)) {
       // Any other byte, those of UTF-8 sequences included, is copied.
-      out.Put(c);
+      sink.Text(picture.substr(i, 1));
       ++i;
       continue;
     }
@@ -181,27 +225,26 @@ void Renderer::Picture(std::string_view picture, int depth) {
     lastLetter = token;
 
     if (token == 'A') {
-      const bool am = time.hour < 12;
       if (StartsWithNoCase(picture, i, "AM/PM")) {
-        out.Put(am ? picture.substr(i, 2) : picture.substr(i + 3, 2));
+        sink.Marker(picture.substr(i, 2), picture.substr(i + 3, 2));
         twelveHour = true;
         i += 5;
       } else if (StartsWithNoCase(picture, i, "A/P")) {
-        out.Put(am ? picture[i] : picture[i + 2]);
+        sink.Marker(picture.substr(i, 1), picture.substr(i + 2, 1));
         twelveHour = true;
         i += 3;
       } else if (StartsWithNoCase(picture, i, "AMPM")) {
-        out.Put(am ? formats.amWord : formats.pmWord);
+        sink.Marker(formats.amWord, formats.pmWord);
         twelveHour = true;
         i += 4;
       } else if (StartsWithNoCase(picture, i, "AAAA")) {
-        out.Put(formats.dayNames[time.weekday - 1u]);
+        sink.Field(StepKind::kDayName, 0, false);
         i += 4;
       } else if (StartsWithNoCase(picture, i, "AAA")) {
-        out.Put(formats.dayAbbrevs[time.weekday - 1u]);
+        sink.Field(StepKind::kDayAbbrev, 0, false);
         i += 3;
       } else {
-        out.Put(c);
+        sink.Text(picture.substr(i, 1));
         ++i;
       }
       continue;
@@ -220,7 +263,7 @@ void Renderer::Picture(std::string_view picture, int depth) {
       case 'G':
       case 'E': break;
       default:
-        out.Put(c);
+        sink.Text(picture.substr(i, 1));
         ++i;
         continue;
     }
@@ -228,58 +271,83 @@ void Renderer::Picture(std::string_view picture, int depth) {
     while (i + run < n && picture[i + run] == c) ++run;
     i += run;
 
+    const auto oneOrTwo = static_cast<std::uint8_t>(run == 1 ? 1 : 2);
     switch (token) {
       case 'Y':
         if (run <= 2) {
-          out.Number(time.year % 100u, 2);
+          sink.Field(StepKind::kYear2, 2, false);
         } else {
-          out.Number(time.year, 4);
+          sink.Field(StepKind::kYear, 4, false);
         }
         break;
       case 'M':
         if (run <= 2) {
-          out.Number(time.month, run);
+          sink.Field(StepKind::kMonth, static_cast<std::uint8_t>(run), false);
         } else if (run == 3) {
-          out.Put(formats.monthAbbrevs[time.month - 1u]);
+          sink.Field(StepKind::kMonthAbbrev, 0, false);
         } else {
-          out.Put(formats.monthNames[time.month - 1u]);
+          sink.Field(StepKind::kMonthName, 0, false);
         }
         break;
       case 'D':
         if (run <= 2) {
-          out.Number(time.day, run);
+          sink.Field(StepKind::kDay, static_cast<std::uint8_t>(run), false);
         } else if (run == 3) {
-          out.Put(formats.dayAbbrevs[time.weekday - 1u]);
+          sink.Field(StepKind::kDayAbbrev, 0, false);
         } else if (run == 4) {
-          out.Put(formats.dayNames[time.weekday - 1u]);
+          sink.Field(StepKind::kDayName, 0, false);
         } else if (depth == 0) {
-          Picture(run == 5 ? formats.shortDatePicture : formats.longDatePicture, depth + 1);
+          ReadPicture(sink, formats, run == 5 ? formats.shortDatePicture : formats.longDatePicture,
+                      depth + 1);
         }
         break;
-      case 'H': {
+      case 'H':
         if (MarkerFollows(picture, i, formats.isLeadByte)) twelveHour = true;
-        unsigned hour = time.hour;
-        if (twelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
-        out.Number(hour, run == 1 ? 1 : 2);
+        sink.Field(StepKind::kHour, oneOrTwo, twelveHour);
         break;
-      }
-      case 'N': out.Number(time.minute, run == 1 ? 1 : 2); break;
-      case 'S': out.Number(time.second, run == 1 ? 1 : 2); break;
-      case 'Z': out.Number(time.millisecond, run < 3 ? run : 3); break;
+      case 'N': sink.Field(StepKind::kMinute, oneOrTwo, false); break;
+      case 'S': sink.Field(StepKind::kSecond, oneOrTwo, false); break;
+      case 'Z':
+        sink.Field(StepKind::kMillisecond, static_cast<std::uint8_t>(run < 3 ? run : 3), false);
+        break;
       case 'T':
         if (depth == 0) {
-          Picture(run == 1 ? formats.shortTimePicture : formats.longTimePicture, depth + 1);
+          ReadPicture(sink, formats, run == 1 ? formats.shortTimePicture : formats.longTimePicture,
+                      depth + 1);
         }
         break;
       case 'C':
-        if (depth == 0) Default(depth + 1);
+        if (depth == 0) sink.Default(depth + 1);
         break;
-      case 'G': Era(true, run); break;
-      case 'E': Era(false, run); break;
+      case 'G': sink.Era(true, run); break;
+      case 'E': sink.Era(false, run); break;
       default: break;
     }
   }
 }
+
+// The pieces written at once, for one value.
+struct Renderer {
+  const LocaleFormats& formats;
+  const DateTimeFields& time;
+  Output& out;
+
+  void Text(std::string_view text) { out.Put(text); }
+  void Field(CompiledPicture::StepKind kind, std::uint8_t digits, bool twelveHour) {
+    PutField(out, formats, time, kind, digits, twelveHour);
+  }
+  void Marker(std::string_view am, std::string_view pm) { out.Put(time.hour < 12 ? am : pm); }
+  void Era(bool name, std::size_t run) { PutEra(out, formats, time, name, run); }
+  // The short date, then the time part unless the time of day is 0:00:00.
+  void Default(int depth) {
+    ReadPicture(*this, formats, formats.shortDatePicture, depth);
+    if (time.hour != 0 || time.minute != 0 || time.second != 0) {
+      out.Put(' ');
+      ReadPicture(*this, formats, formats.longTimePicture, depth);
+    }
+  }
+  void Picture(std::string_view picture) { ReadPicture(*this, formats, picture, 0); }
+};
 
 }  // namespace
 
@@ -289,7 +357,7 @@ std::string RenderDateTime(std::string_view picture, DateTimeValue value,
   char bytes[kMaxOutput];
   Output out{bytes};
   Renderer renderer{formats, time, out};
-  renderer.Picture(picture.empty() ? std::string_view("c") : picture, 0);
+  renderer.Picture(picture.empty() ? std::string_view("c") : picture);
   return std::string(out.bytes, out.size);
 }
 
@@ -366,7 +434,7 @@ void AppendGtmTimeText(std::string& text, const DateTimeFields& time,
     char bytes[kMaxOutput];
     Output out{bytes};
     Renderer renderer{formats, time, out};
-    renderer.Picture(kGtmTimePicture, 0);
+    renderer.Picture(kGtmTimePicture);
     text.append(out.bytes, out.size);
     return;
   }
@@ -381,28 +449,6 @@ std::string GtmTimeText(DateTimeValue value, const LocaleFormats& formats) {
 }
 
 std::string GtmTimeText(DateTimeValue value) { return GtmTimeText(value, RunLocaleFormats()); }
-
-// What a step does. Numbers are written with at least `digits` digits. The
-// steps of the fields (all but text, marker and skip) then write the text
-// that follows the field in the picture, if any (`first`, `size`).
-enum class CompiledPicture::StepKind : std::uint8_t {
-  kText,            // texts_ from `first`, `size` bytes
-  kYear2,           // the year modulo 100
-  kYear,            // the year
-  kMonth,           // the month's number
-  kMonthAbbrev,     // the month's abbreviation
-  kMonthName,       // the month's name
-  kDay,             // the day's number
-  kDayAbbrev,       // the weekday's abbreviation
-  kDayName,         // the weekday's name
-  kEra,             // the era name (flag) or the year within the era; run in `second`
-  kHour,            // the hour, on the 12-hour clock with the flag
-  kMinute,          // the minute
-  kSecond,          // the second
-  kMillisecond,     // the millisecond
-  kMarker,          // before noon the am text, else the pm text
-  kSkipAtMidnight,  // skips the next `size` steps when hour, minute and second are 0
-};
 
 void CompiledPicture::AddText(std::string_view text) {
   if (text.empty()) return;
@@ -464,164 +510,40 @@ void CompiledPicture::AddEra(bool name, std::size_t run) {
   sealed_ = false;
 }
 
-// Renderer::Picture step for step, each piece of output becoming a step
-// instead of bytes: the same reading of quotes, separators, two-byte
-// characters, runs, the minute rule, the markers, the 12-hour look-ahead and
-// the nesting. What the renderer decides from the picture alone (the 12-hour
-// flag, the minute rule, which name, how many digits) is decided here once;
-// what it decides from the value (the half of the day of a marker, whether
-// the default text has a time part) is left to the steps.
-void CompiledPicture::Compile(std::string_view picture, int depth) {
-  const LocaleFormats& formats = formats_;
-  bool twelveHour = false;
-  char lastLetter = 0;
-  std::size_t i = 0;
-  const std::size_t n = picture.size();
-  while (i < n) {
-    const char c = picture[i];
-    if (c == '"' || c == '\'') {
-      const std::size_t close = picture.find(c, i + 1);
-      const std::size_t end = close == std::string_view::npos ? n : close;
-      AddText(picture.substr(i + 1, end - i - 1));
-      i = end == n ? n : end + 1;
-      continue;
-    }
-    if (c == '/' || c == ':') {
-      const char sep = c == '/' ? formats.dateSep : formats.timeSep;
-      if (sep != '\0') AddText(std::string_view(&sep, 1));
-      ++i;
-      continue;
-    }
-    if (formats.isLeadByte != nullptr && formats.isLeadByte(c) && i + 1 < n) {
-      AddText(picture.substr(i, 2));
-      i += 2;
-      lastLetter = 0;
-      continue;
-    }
-    if (!IsAsciiLetter(c)) {
-      AddText(picture.substr(i, 1));
-      ++i;
-      continue;
-    }
-    char token = AsciiUpper(c);
-    if (token == 'M' && lastLetter == 'H') token = 'N';
-    lastLetter = token;
+// The pieces kept as steps: what the renderer decides from the picture alone
+// (the 12-hour flag, the minute rule, which name, how many digits) is decided
+// here once; what it decides from the value (the half of the day of a
+// marker, whether the default text has a time part) is left to the steps.
+struct CompiledPicture::Compiler {
+  CompiledPicture& picture;
 
-    if (token == 'A') {
-      if (StartsWithNoCase(picture, i, "AM/PM")) {
-        AddMarker(picture.substr(i, 2), picture.substr(i + 3, 2));
-        twelveHour = true;
-        i += 5;
-      } else if (StartsWithNoCase(picture, i, "A/P")) {
-        AddMarker(picture.substr(i, 1), picture.substr(i + 2, 1));
-        twelveHour = true;
-        i += 3;
-      } else if (StartsWithNoCase(picture, i, "AMPM")) {
-        AddMarker(formats.amWord, formats.pmWord);
-        twelveHour = true;
-        i += 4;
-      } else if (StartsWithNoCase(picture, i, "AAAA")) {
-        AddStep(StepKind::kDayName);
-        i += 4;
-      } else if (StartsWithNoCase(picture, i, "AAA")) {
-        AddStep(StepKind::kDayAbbrev);
-        i += 3;
-      } else {
-        AddText(picture.substr(i, 1));
-        ++i;
-      }
-      continue;
-    }
-
-    switch (token) {
-      case 'Y':
-      case 'M':
-      case 'N':
-      case 'D':
-      case 'H':
-      case 'S':
-      case 'Z':
-      case 'T':
-      case 'C':
-      case 'G':
-      case 'E': break;
-      default:
-        AddText(picture.substr(i, 1));
-        ++i;
-        continue;
-    }
-    std::size_t run = 1;
-    while (i + run < n && picture[i + run] == c) ++run;
-    i += run;
-
-    const auto oneOrTwo = static_cast<std::uint8_t>(run == 1 ? 1 : 2);
-    switch (token) {
-      case 'Y':
-        if (run <= 2) {
-          AddStep(StepKind::kYear2, 2);
-        } else {
-          AddStep(StepKind::kYear, 4);
-        }
-        break;
-      case 'M':
-        if (run <= 2) {
-          AddStep(StepKind::kMonth, static_cast<std::uint8_t>(run));
-        } else if (run == 3) {
-          AddStep(StepKind::kMonthAbbrev);
-        } else {
-          AddStep(StepKind::kMonthName);
-        }
-        break;
-      case 'D':
-        if (run <= 2) {
-          AddStep(StepKind::kDay, static_cast<std::uint8_t>(run));
-        } else if (run == 3) {
-          AddStep(StepKind::kDayAbbrev);
-        } else if (run == 4) {
-          AddStep(StepKind::kDayName);
-        } else if (depth == 0) {
-          Compile(run == 5 ? formats.shortDatePicture : formats.longDatePicture, depth + 1);
-        }
-        break;
-      case 'H':
-        if (MarkerFollows(picture, i, formats.isLeadByte)) twelveHour = true;
-        AddStep(StepKind::kHour, oneOrTwo, twelveHour);
-        break;
-      case 'N': AddStep(StepKind::kMinute, oneOrTwo); break;
-      case 'S': AddStep(StepKind::kSecond, oneOrTwo); break;
-      case 'Z':
-        AddStep(StepKind::kMillisecond, static_cast<std::uint8_t>(run < 3 ? run : 3));
-        break;
-      case 'T':
-        if (depth == 0) {
-          Compile(run == 1 ? formats.shortTimePicture : formats.longTimePicture, depth + 1);
-        }
-        break;
-      case 'C':
-        if (depth == 0) {
-          // Renderer::Default: the short date, then the time part unless the
-          // time of day is 0:00:00. The skip step counts the time part's
-          // steps, which stand apart: no text before or after joins them.
-          Compile(formats.shortDatePicture, depth + 1);
-          AddStep(StepKind::kSkipAtMidnight);
-          const std::size_t skip = steps_.size() - 1;
-          AddText(" ");
-          Compile(formats.longTimePicture, depth + 1);
-          steps_[skip].size = static_cast<std::uint32_t>(steps_.size() - skip - 1);
-          mergeText_ = false;
-          sealed_ = true;
-        }
-        break;
-      case 'G': AddEra(true, run); break;
-      case 'E': AddEra(false, run); break;
-      default: break;
-    }
+  void Text(std::string_view text) { picture.AddText(text); }
+  void Field(StepKind kind, std::uint8_t digits, bool twelveHour) {
+    picture.AddStep(kind, digits, twelveHour);
   }
-}
+  void Marker(std::string_view am, std::string_view pm) { picture.AddMarker(am, pm); }
+  void Era(bool name, std::size_t run) { picture.AddEra(name, run); }
+  // As the renderer's: the short date, then the time part unless the time of
+  // day is 0:00:00. The skip step counts the time part's steps, which stand
+  // apart: no text before or after joins them.
+  void Default(int depth) {
+    const LocaleFormats& formats = picture.formats_;
+    std::vector<Step>& steps = picture.steps_;
+    ReadPicture(*this, formats, formats.shortDatePicture, depth);
+    picture.AddStep(StepKind::kSkipAtMidnight);
+    const std::size_t skip = steps.size() - 1;
+    picture.AddText(" ");
+    ReadPicture(*this, formats, formats.longTimePicture, depth);
+    steps[skip].size = static_cast<std::uint32_t>(steps.size() - skip - 1);
+    picture.mergeText_ = false;
+    picture.sealed_ = true;
+  }
+};
 
 CompiledPicture::CompiledPicture(std::string_view picture, const LocaleFormats& formats)
     : formats_(formats) {
-  Compile(picture.empty() ? std::string_view("c") : picture, 0);
+  Compiler compiler{*this};
+  ReadPicture(compiler, formats_, picture.empty() ? std::string_view("c") : picture, 0);
   // The leading steps whose text depends on the date alone. An era step ends
   // them: its text is the era formatter's (the system's), asked for every
   // text as the renderer asks it.
@@ -660,24 +582,8 @@ void CompiledPicture::Run(Output& out, const DateTimeFields& time, std::size_t f
       case StepKind::kSkipAtMidnight:
         if (time.hour == 0 && time.minute == 0 && time.second == 0) k += step.size;
         continue;
-      case StepKind::kYear2: out.Number(time.year % 100u, 2); break;
-      case StepKind::kYear: out.Number(time.year, 4); break;
-      case StepKind::kMonth: out.Number(time.month, step.digits); break;
-      case StepKind::kMonthAbbrev: out.Put(formats_.monthAbbrevs[time.month - 1u]); break;
-      case StepKind::kMonthName: out.Put(formats_.monthNames[time.month - 1u]); break;
-      case StepKind::kDay: out.Number(time.day, step.digits); break;
-      case StepKind::kDayAbbrev: out.Put(formats_.dayAbbrevs[time.weekday - 1u]); break;
-      case StepKind::kDayName: out.Put(formats_.dayNames[time.weekday - 1u]); break;
       case StepKind::kEra: PutEra(out, formats_, time, step.flag, step.second); break;
-      case StepKind::kHour: {
-        unsigned hour = time.hour;
-        if (step.flag) hour = hour % 12 == 0 ? 12 : hour % 12;
-        out.Number(hour, step.digits);
-        break;
-      }
-      case StepKind::kMinute: out.Number(time.minute, step.digits); break;
-      case StepKind::kSecond: out.Number(time.second, step.digits); break;
-      case StepKind::kMillisecond: out.Number(time.millisecond, step.digits); break;
+      default: PutField(out, formats_, time, step.kind, step.digits, step.flag); break;
     }
     // A field's following text.
     if (step.size != 0) out.Put(std::string_view(texts + step.first, step.size));

@@ -58,8 +58,11 @@ class CompiledPicture {
   // How many leading steps read only the date.
   std::size_t DateSteps() const { return dateSteps_; }
 
- private:
+  // What a step does; the picture's reader names the fields with it.
   enum class StepKind : std::uint8_t;
+
+ private:
+  struct Compiler;  // the reader's pieces into steps
   struct Step {
     StepKind kind;
     std::uint8_t digits = 0;  // the least number of digits of a number
@@ -72,7 +75,6 @@ class CompiledPicture {
     std::uint32_t secondSize = 0;
   };
 
-  void Compile(std::string_view picture, int depth);
   void AddText(std::string_view text);
   void AddStep(StepKind kind, std::uint8_t digits = 0, bool flag = false);
   void AddMarker(std::string_view am, std::string_view pm);
