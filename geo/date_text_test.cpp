@@ -13,6 +13,7 @@
 #include "geo/locale_formats.h"
 #include "platform/time_zone.h"
 #include "runtime/failure.h"
+#include "tests/support/zone_guard.h"
 
 namespace pathmend {
 namespace {
@@ -21,6 +22,19 @@ DateTimeValue Moment(std::uint16_t year, std::uint16_t month, std::uint16_t day,
                      std::uint16_t hour = 0, std::uint16_t minute = 0, std::uint16_t second = 0,
                      std::uint16_t ms = 0) {
   return SystemTimeToValue(SystemTime{year, month, 0, day, hour, minute, second, ms});
+}
+
+// A moment of years 1 to 9999 (days 1 to 28 of the month), to the
+// millisecond.
+DateTimeValue RandomMoment(std::mt19937& random) {
+  const auto year = static_cast<std::uint16_t>(1 + random() % 9999);
+  const auto month = static_cast<std::uint16_t>(1 + random() % 12);
+  const auto day = static_cast<std::uint16_t>(1 + random() % 28);
+  const auto hour = static_cast<std::uint16_t>(random() % 24);
+  const auto minute = static_cast<std::uint16_t>(random() % 60);
+  const auto second = static_cast<std::uint16_t>(random() % 60);
+  return Moment(year, month, day, hour, minute, second,
+                static_cast<std::uint16_t>(random() % 1000));
 }
 
 // Locale A: "yyyy.MM.dd.", "." and ":", 24-hour clock without hour zero.
@@ -426,13 +440,7 @@ TEST(AppendGtmTimeText, AppendsWhatThePictureRenders) {
 
   std::mt19937 random(1966u);
   for (int i = 0; i < 3000; ++i) {
-    const auto year = static_cast<std::uint16_t>(1 + random() % 9999);
-    const auto month = static_cast<std::uint16_t>(1 + random() % 12);
-    const auto day = static_cast<std::uint16_t>(1 + random() % 28);
-    const DateTimeValue value =
-        Moment(year, month, day, static_cast<std::uint16_t>(random() % 24),
-               static_cast<std::uint16_t>(random() % 60), static_cast<std::uint16_t>(random() % 60),
-               static_cast<std::uint16_t>(random() % 1000));
+    const DateTimeValue value = RandomMoment(random);
     for (const LocaleFormats& formats : locales) {
       std::string text = "t,d,";
       AppendGtmTimeText(text, value, formats);
@@ -479,13 +487,7 @@ std::vector<DateTimeValue> ComparisonValues(std::mt19937& random, int randomCoun
   values.push_back(-1.75);
   values.push_back(-0.5);
   for (int i = 0; i < randomCount; ++i) {
-    const auto year = static_cast<std::uint16_t>(1 + random() % 9999);
-    const auto month = static_cast<std::uint16_t>(1 + random() % 12);
-    const auto day = static_cast<std::uint16_t>(1 + random() % 28);
-    const DateTimeValue value =
-        Moment(year, month, day, static_cast<std::uint16_t>(random() % 24),
-               static_cast<std::uint16_t>(random() % 60), static_cast<std::uint16_t>(random() % 60),
-               static_cast<std::uint16_t>(random() % 1000));
+    const DateTimeValue value = RandomMoment(random);
     values.push_back(value);
     // The same day again, a few seconds on.
     values.push_back(value + static_cast<int>(random() % 10) / 86400.0);
@@ -630,8 +632,7 @@ TEST(CompiledPicture, KeepsTheDateStepsOnly) {
 // take fails alike and leaves the text as it was.
 #ifndef _WIN32
 TEST(AppendPointDateTimeText, WritesTheGeneralPathsText) {
-  const char* saved = std::getenv("TZ");
-  const std::string savedValue = saved ? saved : "";
+  const testing::ZoneGuard guard;
   std::mt19937_64 random(1970u);
   for (const char* zone : {"UTC0", "EST5", "<+0530>-5:30", "<-11>11", "<+14>-14"}) {
     ASSERT_EQ(setenv("TZ", zone, 1), 0);
@@ -672,12 +673,6 @@ TEST(AppendPointDateTimeText, WritesTheGeneralPathsText) {
       }
     }
   }
-  if (saved) {
-    setenv("TZ", savedValue.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  platform::ForgetZoneBias();
 }
 #endif  // _WIN32
 

@@ -12,6 +12,7 @@
 
 #include "platform/time_zone.h"
 #include "runtime/failure.h"
+#include "tests/support/zone_guard.h"
 
 namespace pathmend {
 namespace {
@@ -428,8 +429,7 @@ TEST(PointTimeSplitter, KeepsNoWrongDay) {
 // bias with the system's own conversion (platform/win32/).
 #ifndef _WIN32
 TEST(PointTimeToLocal, TakesTheBiasOfTheLocalZone) {
-  const char* saved = std::getenv("TZ");
-  const std::string savedValue = saved ? saved : "";
+  const testing::ZoneGuard guard;
   // The test sets TZ itself, so it drops the kept zone offset each time.
   ASSERT_EQ(setenv("TZ", "UTC0", 1), 0);
   platform::ForgetZoneBias();
@@ -437,12 +437,6 @@ TEST(PointTimeToLocal, TakesTheBiasOfTheLocalZone) {
   ASSERT_EQ(setenv("TZ", "<+01>-1", 1), 0);
   platform::ForgetZoneBias();
   EXPECT_EQ(PointTimeToLocal(0), -109205.0 - 1.0 / 24);
-  if (saved) {
-    setenv("TZ", savedValue.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  platform::ForgetZoneBias();
 }
 
 #endif  // _WIN32

@@ -9,35 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/zone_guard.h"
+
 namespace pathmend::platform {
 namespace {
 
 constexpr std::int64_t kTicksPerHour = 36'000'000'000;
 
-// Sets TZ for one test and puts the old value back afterwards; the kept
-// answer is dropped both times, so that the tests see their own zone at once.
-class ZoneGuard {
- public:
-  ZoneGuard() {
-    const char* old = getenv("TZ");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-  }
-  ~ZoneGuard() {
-    if (had_) {
-      setenv("TZ", old_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    ForgetZoneBias();
-  }
-  ZoneGuard(const ZoneGuard&) = delete;
-  ZoneGuard& operator=(const ZoneGuard&) = delete;
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
+using testing::ZoneGuard;
 
 TEST(CurrentZoneBias, FollowsTheZoneInForceNow) {
   ZoneGuard guard;
