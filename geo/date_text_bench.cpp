@@ -60,70 +60,53 @@ void BM_PointTimeSplitter(benchmark::State& state) {
 }
 BENCHMARK(BM_PointTimeSplitter);
 
-// The trace's date text as it was written: the value, the default text in a
-// string of its own, appended to the line.
-void BM_TraceDateTime_General(benchmark::State& state) {
+// Appends a point's text to a line that starts with `label`, by `append`
+// (line, point time), for points `step` apart; past kLastStart (before the
+// year 9999 ends) the points start again.
+template <typename Append>
+void PointLines(benchmark::State& state, const char* label, std::uint64_t step, Append append) {
   std::string line;
   std::uint64_t fileTime = kStart;
   for (auto _ : state) {
-    const std::string time = DefaultDateTimeText(PointTimeToLocal(fileTime));
-    line.assign("\tDate&Time: ");
-    line.append(time);
+    line.assign(label);
+    append(line, fileTime);
     benchmark::DoNotOptimize(line.data());
-    fileTime += kSecond;
+    fileTime += step;
+    if (fileTime > kLastStart) fileTime = kStart;
   }
+}
+
+// The trace's date text as it was written: the value, the default text in a
+// string of its own, appended to the line.
+void BM_TraceDateTime_General(benchmark::State& state) {
+  PointLines(state, "\tDate&Time: ", kSecond, [](std::string& line, std::uint64_t fileTime) {
+    line.append(DefaultDateTimeText(PointTimeToLocal(fileTime)));
+  });
 }
 BENCHMARK(BM_TraceDateTime_General);
 
 void BM_TraceDateTime_Point(benchmark::State& state) {
-  std::string line;
-  std::uint64_t fileTime = kStart;
-  for (auto _ : state) {
-    line.assign("\tDate&Time: ");
-    AppendPointDateTimeText(line, fileTime);
-    benchmark::DoNotOptimize(line.data());
-    fileTime += kSecond;
-  }
+  PointLines(state, "\tDate&Time: ", kSecond, AppendPointDateTimeText);
 }
 BENCHMARK(BM_TraceDateTime_Point);
 
 // The default text with a new day at every point: the kept date text never
 // helps.
 void BM_TraceDateTime_PointNewDays(benchmark::State& state) {
-  std::string line;
-  std::uint64_t fileTime = kStart;
-  for (auto _ : state) {
-    line.assign("\tDate&Time: ");
-    AppendPointDateTimeText(line, fileTime);
-    benchmark::DoNotOptimize(line.data());
-    fileTime += 86'401 * kSecond;
-    if (fileTime > kLastStart) fileTime = kStart;  // before the year 9999 ends
-  }
+  PointLines(state, "\tDate&Time: ", 86'401 * kSecond, AppendPointDateTimeText);
 }
 BENCHMARK(BM_TraceDateTime_PointNewDays);
 
 // The text export's time as it was written: the value, then the fields.
 void BM_GtmTime_General(benchmark::State& state) {
-  std::string line;
-  std::uint64_t fileTime = kStart;
-  for (auto _ : state) {
-    line.assign("t,d,");
+  PointLines(state, "t,d,", kSecond, [](std::string& line, std::uint64_t fileTime) {
     AppendGtmTimeText(line, PointTimeToLocal(fileTime), RunLocaleFormats());
-    benchmark::DoNotOptimize(line.data());
-    fileTime += kSecond;
-  }
+  });
 }
 BENCHMARK(BM_GtmTime_General);
 
 void BM_GtmTime_Point(benchmark::State& state) {
-  std::string line;
-  std::uint64_t fileTime = kStart;
-  for (auto _ : state) {
-    line.assign("t,d,");
-    AppendPointGtmTimeText(line, fileTime);
-    benchmark::DoNotOptimize(line.data());
-    fileTime += kSecond;
-  }
+  PointLines(state, "t,d,", kSecond, AppendPointGtmTimeText);
 }
 BENCHMARK(BM_GtmTime_Point);
 

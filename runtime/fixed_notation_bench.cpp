@@ -54,20 +54,28 @@ void FixedNotationDecimals(benchmark::State& state) {
 }
 BENCHMARK(FixedNotationDecimals)->Arg(15)->Arg(5)->Arg(6)->Arg(1);
 
-// Appends to one reused line with the given way of writing the text.
-template <void (*Append)(std::string&, pathmend::Extended, int)>
-void AppendDecimals(benchmark::State& state) {
-  const int decimals = static_cast<int>(state.range(0));
-  const std::vector<pathmend::Extended> values = Values(decimals);
+// Appends the text of each value in turn to one reused line, by `append`
+// (line, value), cycling through the values.
+template <typename Value, typename Append>
+void AppendEach(benchmark::State& state, const std::vector<Value>& values, Append append) {
   std::string line;
   line.reserve(64);
   std::size_t i = 0;
   for (auto _ : state) {
     line.clear();
-    Append(line, values[i], decimals);
+    append(line, values[i]);
     benchmark::DoNotOptimize(line.data());
     if (++i == values.size()) i = 0;
   }
+}
+
+// Appends to one reused line with the given way of writing the text.
+template <void (*Append)(std::string&, pathmend::Extended, int)>
+void AppendDecimals(benchmark::State& state) {
+  const int decimals = static_cast<int>(state.range(0));
+  AppendEach(state, Values(decimals), [decimals](std::string& line, pathmend::Extended value) {
+    Append(line, value, decimals);
+  });
 }
 
 void AppendFixedNotationDecimals(benchmark::State& state) {
@@ -102,21 +110,15 @@ std::vector<std::uint32_t> CoordinateCounts(bool anyCount) {
 template <bool fromCount>
 void CoordinateDecimals(benchmark::State& state) {
   const int decimals = static_cast<int>(state.range(0));
-  const std::vector<std::uint32_t> counts = CoordinateCounts(state.range(1) != 0);
-  std::string line;
-  line.reserve(64);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    line.clear();
-    if constexpr (fromCount) {
-      pathmend::AppendCoordinateText(line, counts[i], decimals);
-    } else {
-      pathmend::fixed_notation::AppendBySteps(line, static_cast<double>(counts[i]) / 1048576.0,
-                                              decimals);
-    }
-    benchmark::DoNotOptimize(line.data());
-    if (++i == counts.size()) i = 0;
-  }
+  AppendEach(state, CoordinateCounts(state.range(1) != 0),
+             [decimals](std::string& line, std::uint32_t count) {
+               if constexpr (fromCount) {
+                 pathmend::AppendCoordinateText(line, count, decimals);
+               } else {
+                 pathmend::fixed_notation::AppendBySteps(
+                     line, static_cast<double>(count) / 1048576.0, decimals);
+               }
+             });
 }
 
 void AppendCoordinateText(benchmark::State& state) { CoordinateDecimals<true>(state); }
@@ -141,21 +143,15 @@ std::vector<Tenths> TenthsValues(bool anyValue) {
 
 template <typename Tenths, bool fromTenths>
 void TenthsDecimal(benchmark::State& state) {
-  const std::vector<Tenths> values = TenthsValues<Tenths>(state.range(0) != 0);
-  std::string line;
-  line.reserve(64);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    line.clear();
-    if constexpr (fromTenths) {
-      pathmend::AppendTenthsText(line, values[i]);
-    } else {
-      pathmend::fixed_notation::AppendBySteps(line, static_cast<pathmend::Extended>(values[i]) / 10,
-                                              1);
-    }
-    benchmark::DoNotOptimize(line.data());
-    if (++i == values.size()) i = 0;
-  }
+  AppendEach(state, TenthsValues<Tenths>(state.range(0) != 0),
+             [](std::string& line, Tenths tenths) {
+               if constexpr (fromTenths) {
+                 pathmend::AppendTenthsText(line, tenths);
+               } else {
+                 pathmend::fixed_notation::AppendBySteps(
+                     line, static_cast<pathmend::Extended>(tenths) / 10, 1);
+               }
+             });
 }
 
 void AppendTenthsTextUnsigned(benchmark::State& state) {
@@ -181,19 +177,13 @@ void LengthDecimals(benchmark::State& state) {
     length += static_cast<double>(k >> 11) * 0x1p-53 * (i == 512 ? 5000.0 : 0.1);
     lengths.push_back(length);
   }
-  std::string line;
-  line.reserve(64);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    line.clear();
+  AppendEach(state, lengths, [](std::string& line, double kilometres) {
     if constexpr (fromBits) {
-      pathmend::AppendFiveDecimals(line, lengths[i]);
+      pathmend::AppendFiveDecimals(line, kilometres);
     } else {
-      pathmend::fixed_notation::AppendBySteps(line, lengths[i], 5);
+      pathmend::fixed_notation::AppendBySteps(line, kilometres, 5);
     }
-    benchmark::DoNotOptimize(line.data());
-    if (++i == lengths.size()) i = 0;
-  }
+  });
 }
 
 void AppendFiveDecimals(benchmark::State& state) { LengthDecimals<true>(state); }
